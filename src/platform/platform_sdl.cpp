@@ -1,0 +1,307 @@
+// The SDL backend: the main window, its events, presentation, fullscreen
+// modes, the clock and message boxes.
+#include <cstdio>
+#include <cstring>
+
+#include "platform/platform_sdl_internal.h"
+#include "platform/platform_sdl_keys.h"
+
+SdlState sdl;
+
+namespace {
+
+constexpr int menuBarHeight = 20;
+
+bool IsMainWindowEvent(const SDL_Event& event)
+{
+    return sdl.window && event.window.windowID == SDL_GetWindowID(sdl.window);
+}
+
+// Only the events the program uses may enter the queue, or a moving mouse
+// would delay the keys by thousands of frames.
+int SDLCALL KeepUsedEvents(void*, SDL_Event* event)
+{
+    switch (event->type) {
+    case SDL_QUIT:
+    case SDL_KEYDOWN:
+        return 1;
+    case SDL_WINDOWEVENT:
+        if (event->window.event == SDL_WINDOWEVENT_CLOSE ||
+            event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            return 1;
+        return 0;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+        // The menu bar and the extra windows use the mouse.
+        return sdl.withMenu || SdlIsExtraWindowEvent(*event);
+    default:
+        return 0;
+    }
+}
+
+bool HasRealDisplay()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
+void EnsureTexture(int width, int height)
+{
+    if (sdl.texture && sdl.textureWidth == width && sdl.textureHeight == height) return;
+    if (sdl.texture) SDL_DestroyTexture(sdl.texture);
+    sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_RGB888,
+                                    SDL_TEXTUREACCESS_STREAMING, width, height);
+    sdl.textureWidth = width;
+    sdl.textureHeight = height;
+}
+
+int DepthOfFormat(Uint32 format)
+{
+    int bytes = SDL_BYTESPERPIXEL(format);
+    if (bytes == 4) return 32;
+    if (bytes == 3) return 24;
+    return SDL_BITSPERPIXEL(format) == 15 ? 15 : 16;
+}
+
+Uint32 FormatOfDepth(int depth)
+{
+    if (depth == 32) return SDL_PIXELFORMAT_RGB888;
+    if (depth == 24) return SDL_PIXELFORMAT_RGB24;
+    return SDL_PIXELFORMAT_RGB565;
+}
+
+} // namespace
+
+bool PlatInit()
+{
+    if (sdl.started) return true;
+    SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+        std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_StopTextInput();
+    SDL_SetEventFilter(KeepUsedEvents, nullptr);
+    TTF_Init();
+    sdl.started = true;
+    return true;
+}
+
+int PlatFrameWidth() { return 0; }
+int PlatFrameHeight() { return 0; }
+int PlatMenuBarHeight() { return menuBarHeight; }
+
+bool PlatCreateMainWindow(const char* title, int outerWidth, int outerHeight, bool withMenu)
+{
+    sdl.withMenu = withMenu;
+    sdl.window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                  outerWidth, outerHeight - menuBarHeight,
+                                  SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (!sdl.window) {
+        std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
+        return false;
+    }
+    sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
+    if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl.renderer) {
+        std::fprintf(stderr, "SDL_CreateRenderer: %s\n", SDL_GetError());
+        SDL_DestroyWindow(sdl.window);
+        sdl.window = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void PlatShowMainWindow()
+{
+    if (sdl.window) SDL_ShowWindow(sdl.window);
+}
+
+bool PlatHasMainWindow() { return sdl.window != nullptr; }
+
+PlatRect PlatGetWindowRect()
+{
+    PlatRect rect;
+    if (!sdl.window) return rect;
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(sdl.window, &x, &y);
+    SDL_GetWindowSize(sdl.window, &w, &h);
+    rect = {x, y, x + w, y + h + menuBarHeight};
+    return rect;
+}
+
+void PlatMoveWindow(int left, int top, int outerWidth, int outerHeight)
+{
+    if (!sdl.window || sdl.fullscreen) return;
+    SDL_SetWindowSize(sdl.window, outerWidth, outerHeight - menuBarHeight);
+    SDL_SetWindowPosition(sdl.window, left, top);
+}
+
+void PlatSetTopmost(bool topmost)
+{
+    sdl.topmost = topmost;
+    if (sdl.window) SDL_SetWindowAlwaysOnTop(sdl.window, topmost ? SDL_TRUE : SDL_FALSE);
+}
+
+bool PlatPeekEvent()
+{
+    SDL_PumpEvents();
+    SDL_Event event;
+    return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+}
+
+bool PlatGetEvent(PlatEvent& out)
+{
+    SDL_Event event;
+    if (!SDL_PollEvent(&event)) return false;
+
+    if (SdlIsExtraWindowEvent(event)) {
+        SdlExtraWindowEvent(event);
+        return false;
+    }
+    if (sdl.withMenu && SdlMenuEvent(event, out)) return out.message != MsgNone;
+
+    switch (event.type) {
+    case SDL_QUIT:
+        out = {MsgQuit, 0, 0};
+        return true;
+    case SDL_KEYDOWN: {
+        int key = SdlScancodeToVirtualKey(event.key.keysym.scancode);
+        if (!key) return false;
+        out = {MsgKeyDown, static_cast<uint32_t>(key), 0};
+        return true;
+    }
+    case SDL_WINDOWEVENT:
+        if (!IsMainWindowEvent(event)) return false;
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+            out = {MsgClose, 0, 0};
+            return true;
+        }
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(sdl.renderer, &w, &h);
+            if (sdl.withMenu) h -= menuBarHeight;
+            if (h < 0) h = 0;
+            out = {MsgSize, 0, static_cast<int32_t>((w & 0xFFFF) | ((h & 0xFFFF) << 16))};
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void PlatPresent(const uint32_t* bottomUpPixels, int width, int height,
+                 int destWidth, int destHeight, const std::vector<PlatOverlayLine>& overlay)
+{
+    if (!sdl.renderer || width <= 0 || height <= 0) return;
+    EnsureTexture(width, height);
+    if (!sdl.texture) return;
+
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(sdl.texture, nullptr, &pixels, &pitch) == 0) {
+        // The picture is bottom-up; the texture is top-down.
+        for (int row = 0; row < height; ++row)
+            std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(row) * pitch,
+                        bottomUpPixels + static_cast<size_t>(height - 1 - row) * width,
+                        static_cast<size_t>(width) * 4);
+        SDL_UnlockTexture(sdl.texture);
+    }
+
+    int top = (sdl.withMenu && !sdl.fullscreen) ? menuBarHeight : 0;
+    SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(sdl.renderer);
+    SDL_Rect dest{0, top, destWidth, destHeight};
+    SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, &dest);
+    for (const PlatOverlayLine& line : overlay)
+        SdlDrawText(sdl.renderer, 0, top + line.row * 16, line.text.c_str());
+    if (sdl.withMenu && !sdl.fullscreen) SdlDrawMenuBar();
+    SDL_RenderPresent(sdl.renderer);
+}
+
+TTF_Font* SdlOverlayFont()
+{
+    static bool tried = false;
+    if (!sdl.font && !tried) {
+        tried = true;
+        sdl.font = TTF_OpenFont(ZUB_FONT_PATH, 13);
+        if (!sdl.font) std::fprintf(stderr, "overlay font %s: %s\n", ZUB_FONT_PATH, TTF_GetError());
+    }
+    return sdl.font;
+}
+
+void SdlDrawText(SDL_Renderer* renderer, int x, int y, const char* text)
+{
+    TTF_Font* font = SdlOverlayFont();
+    if (!font || !text || !*text) return;
+    SDL_Surface* surface = TTF_RenderUTF8_Shaded(font, text, SDL_Color{0, 0, 0, 255},
+                                                 SDL_Color{255, 255, 255, 255});
+    if (!surface) return;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    if (texture) {
+        SDL_Rect dest{x, y, surface->w, surface->h};
+        SDL_RenderCopy(renderer, texture, nullptr, &dest);
+        SDL_DestroyTexture(texture);
+    }
+    SDL_FreeSurface(surface);
+}
+
+bool PlatFullscreenAvailable()
+{
+    return sdl.window && HasRealDisplay() && SDL_GetNumVideoDisplays() > 0;
+}
+
+bool PlatEnterFullscreen(int width, int height, int depth, int& reportedDepth)
+{
+    if (!sdl.window) return false;
+    int display = SDL_GetWindowDisplayIndex(sdl.window);
+    if (display < 0) display = 0;
+    SDL_DisplayMode wanted{FormatOfDepth(depth), width, height, 0, nullptr};
+    SDL_DisplayMode closest;
+    if (!SDL_GetClosestDisplayMode(display, &wanted, &closest)) return false;
+    if (closest.w != width || closest.h != height) return false;
+    if (SDL_SetWindowDisplayMode(sdl.window, &closest) != 0) return false;
+    if (SDL_SetWindowFullscreen(sdl.window, SDL_WINDOW_FULLSCREEN) != 0) return false;
+    sdl.fullscreen = true;
+
+    // The display may run another mode than asked for: read it back.
+    SDL_DisplayMode current;
+    bool ok = SDL_GetCurrentDisplayMode(display, &current) == 0 &&
+              current.w == width && current.h == height;
+    int runs = ok ? DepthOfFormat(current.format) : 0;
+    if (ok && !(runs == depth || (depth == 16 && runs == 15))) ok = false;
+    if (!ok) {
+        PlatLeaveFullscreen();
+        return false;
+    }
+    reportedDepth = runs;
+    return true;
+}
+
+void PlatLeaveFullscreen()
+{
+    if (!sdl.window) return;
+    SDL_SetWindowFullscreen(sdl.window, 0);
+    sdl.fullscreen = false;
+}
+
+void PlatShowPointer(bool visible)
+{
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool PlatShiftDown() { return (SDL_GetModState() & KMOD_SHIFT) != 0; }
+
+uint32_t PlatTicks() { return SDL_GetTicks(); }
+
+void PlatMessageBox(const char* text, const char* caption)
+{
+    std::fprintf(stderr, "%s: %s\n", caption, text);
+    std::fflush(stderr);
+    // Without a display this fails at once; standard error has the text.
+    if (!sdl.started || HasRealDisplay())
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, nullptr);
+}

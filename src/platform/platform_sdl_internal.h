@@ -1,0 +1,34 @@
+// State shared by the SDL backend's files.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include "platform/platform.h"
+
+struct SdlState {
+    bool started = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int textureWidth = 0, textureHeight = 0;
+    TTF_Font* font = nullptr;
+    bool withMenu = false;
+    bool fullscreen = false;
+    bool topmost = false;
+};
+extern SdlState sdl;
+
+// The overlay font (DejaVu Sans Mono), opened on first use; null if missing.
+TTF_Font* SdlOverlayFont();
+// Draws text black on opaque white at (x, y) of the renderer's target.
+void SdlDrawText(SDL_Renderer* renderer, int x, int y, const char* text);
+
+// Menu bar of the main window (platform_sdl_menu.cpp): draws it, and turns
+// mouse and Alt key events into commands. Returns true when it used the event.
+void SdlDrawMenuBar();
+bool SdlMenuEvent(const SDL_Event& event, PlatEvent& command);
+
+// Extra windows (platform_sdl_windows.cpp): true when the event belongs to one.
+bool SdlIsExtraWindowEvent(const SDL_Event& event);
+void SdlExtraWindowEvent(const SDL_Event& event);

@@ -1,0 +1,50 @@
+#include "shell/game_startup.h"
+
+#include <cstring>
+#include <vector>
+
+#include "game/game_context.h"
+#include "gfx/font.h"
+#include "gfx/picture.h"
+#include "gfx/pixels.h"
+#include "shell/keyboard.h"
+#include "video/video.h"
+
+sDemoLib* interfaceArchive = nullptr;
+sGameContext* gameContext = nullptr;
+
+namespace {
+
+// Prints one line into the first width x 25 pixels of the work buffer and
+// puts that block on the screen at (x, y).
+void ShowStartLine(Pixel* work, int width, int x, int y, const char* text)
+{
+    std::memset(work, 0, static_cast<size_t>(width) * 25 * sizeof(Pixel));
+    DemoSetTextTarget(work, width, 25);
+    DemoPrintf("%s", text);
+    DemoBlitToScreen(demoVideo.vscreen, x, y, work, width, 25);
+}
+
+} // namespace
+
+void GameStartup()
+{
+    interfaceArchive = VD_OpenLib(new sDemoLib, "interface.zub");
+    DemoLoadFont();
+    Pixel* work = new Pixel[640 * 480];
+
+    Pixel* startPicture = DemoLoadPicture("start.jpg", 640, 480);
+    DemoFlipCopy(startPicture, demoVideo.vscreen, 640, 480);
+    ShowStartLine(work, 150, 275, 200, "Loading...");
+    DemoPumpAndPresent();
+
+    gameContext = InitGameContext(new sGameContext, demoVideo.vscreen, interfaceArchive, hiddenMode);
+
+    DemoFlipCopy(startPicture, demoVideo.vscreen, 640, 480);
+    ShowStartLine(work, 400, 120, 200, "   Press enter to continue");
+
+    while (DemoKeyWaiting()) DemoGetKey();
+    // A busy wait: the pump moves one held key press into the queue a turn.
+    while (DemoGetKey() != 13) DemoPumpAndPresent();
+    while (DemoKeyWaiting()) DemoGetKey();
+}

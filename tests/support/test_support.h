@@ -1,0 +1,38 @@
+// What every test suite shares: fatal errors become exceptions, and a fresh
+// framework state on the null backend.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include <gtest/gtest.h>
+
+// Thrown instead of ending the process when the program hits a fatal error.
+struct FatalError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Installs the hook that turns DemoFatalError into a FatalError.
+void InstallFatalHook();
+
+// The log text as one string.
+std::string LogText();
+
+// A fresh null machine, empty key queue, logger started, quit flag clear,
+// fatal errors thrown. Suites derive their fixtures from it.
+class FrameworkTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+};
+
+// Expects `statement` to end in a fatal error whose message contains `text`.
+#define EXPECT_FATAL(statement, text)                                            \
+    do {                                                                         \
+        try {                                                                    \
+            statement;                                                           \
+            ADD_FAILURE() << "no fatal error; expected one containing: " << (text); \
+        } catch (const FatalError& fatal) {                                      \
+            EXPECT_NE(std::string(fatal.what()).find(text), std::string::npos)   \
+                << "fatal error was: " << fatal.what();                          \
+        }                                                                        \
+    } while (0)
