@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "files/depack.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+struct Unpacked {
+    sDepackResult result;
+    Bytes data;
+};
+
+Unpacked Unpack(const Bytes& packed, size_t size)
+{
+    Unpacked out;
+    out.data.assign(size, 0xEE);
+    out.result = VD_Depack(packed.data(), packed.size(), out.data.data(), size);
+    out.data.resize(out.result.written);
+    return out;
+}
+
+Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+struct KnownStream {
+    const char* what;
+    Bytes packed;
+    Bytes unpacked;
+};
+
+class KnownStreams : public ::testing::TestWithParam<KnownStream> {};
+
+TEST_P(KnownStreams, UnpackToTheirBytes)
+{
+    const KnownStream& known = GetParam();
+    Unpacked out = Unpack(known.packed, known.unpacked.size());
+    EXPECT_EQ(out.result.status, DepackStatus::ok);
+    EXPECT_EQ(out.data, known.unpacked);
+    EXPECT_EQ(out.result.consumed, known.packed.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Depack, KnownStreams,
+    ::testing::Values(
+        // Literals, a long match to distance 3 with N = 7 + 2, the end.
+        KnownStream{"abc_four_times", {0x13, 0x61, 0x62, 0x63, 0x03, 0xB8, 0x00},
+                    Text("abcabcabcabc")},
+        // A long match to distance 1 that overlaps itself.
+        KnownStream{"overlapping_run", {0x4C, 0x61, 0x01, 0xE0, 0x00}, Text("aaaaaaaa")},
+        // Every token: literals, near bytes, short match, long match, repeat.
+        KnownStream{"every_token", {0x39, 0x61, 0x62, 0x70, 0xD2, 0x09, 0x02, 0x43, 0x80, 0x00},
+                    {0x61, 0x62, 0x61, 0x00, 0x61, 0x62, 0x61, 0x62, 0x61, 0x62, 0x61, 0x62,
+                     0x61, 0x62}},
+        // A short-match byte of 01 is an end marker too.
+        KnownStream{"end_marker_01", {0x60, 0x7A, 0x01}, Text("z")},
+        KnownStream{"empty", {0xC0, 0x00}, {}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// Builds streams bit by bit, in the order the decoder consumes them.
+struct StreamWriter {
+    Bytes bytes;
+    size_t tagAt = 0;
+    int bitsLeft = 0;
+
+    void Bit(int bit)
+    {
+        if (bitsLeft == 0) {
+            tagAt = bytes.size();
+            bytes.push_back(0);
+            bitsLeft = 8;
+        }
+        --bitsLeft;
+        if (bit) bytes[tagAt] |= uint8_t(1 << bitsLeft);
+    }
+    void Byte(uint8_t byte) { bytes.push_back(byte); }
+    void Number(uint32_t value)
+    {
+        int top = 31;
+        while (!(value >> top)) --top;
+        for (int i = top - 1; i >= 0; --i) {
+            Bit(i > 0);
+            Bit((value >> i) & 1);
+        }
+    }
+    void Literal(uint8_t byte) { Bit(0); Byte(byte); }
+    void LongMatch(uint32_t distance, uint32_t number)
+    {
+        Bit(1); Bit(0);
+        Number(distance / 256 + 3);
+        Byte(uint8_t(distance));
+        Number(number);
+    }
+    void Repeat(uint32_t number) { Bit(1); Bit(0); Number(2); Number(number); }
+    void ShortMatch(uint8_t code) { Bit(1); Bit(1); Bit(0); Byte(code); }
+    void Near(int value) { Bit(1); Bit(1); Bit(1); for (int i = 3; i >= 0; --i) Bit((value >> i) & 1); }
+    void End() { ShortMatch(0); }
+};
+
+Bytes Literals(StreamWriter& writer, size_t count)
+{
+    Bytes written;
+    for (size_t i = 0; i < count; ++i) {
+        uint8_t byte = uint8_t(i * 7 + 1);
+        writer.Literal(byte);
+        written.push_back(byte);
+    }
+    return written;
+}
+
+TEST(Depack, LongMatchLengthDependsOnDistance)
+{
+    for (uint32_t distance : {127u, 128u, 300u}) {
+        SCOPED_TRACE(distance);
+        StreamWriter writer;
+        Bytes expected = Literals(writer, distance);
+        writer.LongMatch(distance, 5);
+        writer.End();
+        size_t copied = distance <= 127 ? 7 : 5;
+        for (size_t i = 0; i < copied; ++i) expected.push_back(expected[expected.size() - distance]);
+        Unpacked out = Unpack(writer.bytes, expected.size());
+        EXPECT_EQ(out.result.status, DepackStatus::ok);
+        EXPECT_EQ(out.data, expected);
+    }
+}
+
+TEST(Depack, RepeatUsesTheLastLongDistance)
+{
+    StreamWriter writer;
+    Bytes expected = Literals(writer, 20);
+    auto copyFrom = [&](size_t distance, size_t length) {
+        for (size_t i = 0; i < length; ++i) expected.push_back(expected[expected.size() - distance]);
+    };
+    writer.LongMatch(10, 2);   // distance 10, 4 bytes
+    copyFrom(10, 4);
+    writer.ShortMatch(3 << 1 | 1);   // distance 3, 3 bytes
+    copyFrom(3, 3);
+    writer.Near(5);
+    copyFrom(5, 1);
+    writer.Near(0);
+    expected.push_back(0);
+    writer.Repeat(3);   // distance 10 again
+    copyFrom(10, 3);
+    writer.End();
+
+    Unpacked out = Unpack(writer.bytes, expected.size());
+    EXPECT_EQ(out.result.status, DepackStatus::ok);
+    EXPECT_EQ(out.data, expected);
+}
+
+TEST(Depack, LongDistancesAndLengths)
+{
+    StreamWriter writer;
+    Bytes expected;
+    for (int i = 0; i < 70000; ++i) {
+        uint8_t byte = uint8_t((i * 2654435761u) >> 13);
+        writer.Literal(byte);
+        expected.push_back(byte);
+    }
+    writer.LongMatch(65537, 40000);
+    for (int i = 0; i < 40000; ++i) expected.push_back(expected[expected.size() - 65537]);
+    writer.End();
+    Unpacked out = Unpack(writer.bytes, expected.size());
+    EXPECT_EQ(out.result.status, DepackStatus::ok);
+    EXPECT_EQ(out.data, expected);
+}
+
+struct DamagedStream {
+    const char* what;
+    Bytes packed;
+    size_t size;
+    DepackStatus status;
+};
+
+class DamagedStreams : public ::testing::TestWithParam<DamagedStream> {};
+
+TEST_P(DamagedStreams, StopWithTheirStatus)
+{
+    const DamagedStream& damaged = GetParam();
+    // Exact-size buffers, so a sanitizer build sees any stray access.
+    Bytes packed = damaged.packed;
+    std::vector<uint8_t> output(damaged.size);
+    sDepackResult result = VD_Depack(packed.data(), packed.size(), output.data(), output.size());
+    EXPECT_EQ(result.status, damaged.status);
+    EXPECT_LE(result.written, damaged.size);
+    EXPECT_LE(result.consumed, packed.size());
+}
+
+Bytes Packed(void (*build)(StreamWriter&))
+{
+    StreamWriter writer;
+    build(writer);
+    return writer.bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Depack, DamagedStreams,
+    ::testing::Values(
+        DamagedStream{"no_input", {}, 4, DepackStatus::inputEnded},
+        DamagedStream{"cut_before_end_marker", {0x13, 0x61, 0x62, 0x63, 0x03, 0xB8}, 12,
+                      DepackStatus::inputEnded},
+        DamagedStream{"cut_inside_a_literal", {0x00}, 4, DepackStatus::inputEnded},
+        DamagedStream{"output_too_small", {0x13, 0x61, 0x62, 0x63, 0x03, 0xB8, 0x00}, 11,
+                      DepackStatus::outputFull},
+        DamagedStream{"literal_beyond_size", {0x60, 0x7A, 0x01}, 0, DepackStatus::outputFull},
+        DamagedStream{"long_match_before_start", Packed([](StreamWriter& w) {
+                          w.Literal(1); w.LongMatch(2, 2); w.End(); }), 100,
+                      DepackStatus::beforeStart},
+        DamagedStream{"short_match_before_start", Packed([](StreamWriter& w) {
+                          w.ShortMatch(1 << 1); w.End(); }), 100, DepackStatus::beforeStart},
+        DamagedStream{"near_byte_before_start", Packed([](StreamWriter& w) {
+                          w.Literal(1); w.Near(2); w.End(); }), 100, DepackStatus::beforeStart},
+        DamagedStream{"repeat_before_long_match", Packed([](StreamWriter& w) {
+                          w.Literal(1); w.Literal(2); w.ShortMatch(1 << 1); w.Repeat(2); w.End(); }),
+                      100, DepackStatus::noLastDistance},
+        DamagedStream{"distance_zero", Packed([](StreamWriter& w) {
+                          w.Literal(1); w.LongMatch(0, 2); w.End(); }), 100,
+                      DepackStatus::zeroDistance},
+        DamagedStream{"huge_length", Packed([](StreamWriter& w) {
+                          w.Literal(1); w.LongMatch(1, 0x7FFFFFFF); w.End(); }), 100,
+                      DepackStatus::outputFull},
+        // A number whose flag bits never end: the input runs out first.
+        DamagedStream{"endless_number", {0xBF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, 100,
+                      DepackStatus::inputEnded}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+} // namespace
