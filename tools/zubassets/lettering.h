@@ -1,0 +1,80 @@
+// Text rendered through SDL2_ttf into coverage masks, and the demo-style
+// lettering effects (gradient fill, outline, drop shadow, glow) built on them.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "raster.h"
+
+struct Mask {
+    int width = 0;
+    int height = 0;
+    std::vector<float> alpha;
+
+    Mask() = default;
+    Mask(int w, int h) : width(w), height(h), alpha(size_t(w) * h, 0.0f) {}
+    float& at(int x, int y) { return alpha[size_t(y) * width + x]; }
+    float at(int x, int y) const { return alpha[size_t(y) * width + x]; }
+    float get(int x, int y) const { return (x < 0 || y < 0 || x >= width || y >= height) ? 0.0f : at(x, y); }
+    // Bilinear sample at a point in pixel coordinates (pixel centres at +0.5).
+    float sample(float x, float y) const;
+};
+
+struct InkBox {
+    int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
+    bool empty() const { return right <= left || bottom <= top; }
+};
+
+// The font files come from Debian's fonts-dejavu-core.
+std::string fontFile(std::string_view name);  // e.g. "DejaVuSans-Bold.ttf"
+
+struct RenderedText {
+    Mask mask;
+    int baseline = 0;  // row of the baseline in the mask
+};
+
+// Renders UTF-8 text at a size in pixels per em; throws when the font is missing.
+RenderedText renderText(std::string_view fontName, int pixelsPerEm, std::string_view text);
+
+InkBox inkBox(const Mask& m, float threshold = 0.02f);
+Mask crop(const Mask& m, const InkBox& box, int margin = 0);
+
+// Resamples src into an out-w x out-h mask: output point (x, y) reads src at
+// map(x, y); each output pixel averages ss x ss sub-samples.
+Mask resample(const Mask& src, int outW, int outH, const std::function<std::pair<float, float>(float, float)>& map,
+              int ss = 4);
+// Scales src to exactly w x h (area-averaged).
+Mask scaleTo(const Mask& src, int w, int h);
+
+// Grows the coverage by radius pixels (round pen).
+Mask dilate(const Mask& m, float radius);
+Mask blur(const Mask& m, int radius);
+
+struct LetterStyle {
+    std::vector<Colour> fill{{1, 1, 1}};  // vertical gradient over the ink height, top to bottom
+    Colour outline{0, 0, 0};
+    float outlineWidth = 0;
+    Colour shadow{0, 0, 0};
+    float shadowAlpha = 0;
+    int shadowDx = 0, shadowDy = 0;
+    Colour glow{0, 0, 0};
+    float glowAlpha = 0;
+    int glowRadius = 0;
+    // A bright horizontal band across the letters (chrome look), as fraction of the ink height; 0 = none.
+    float shineAt = 0;
+    float shineStrength = 0;
+};
+
+// Composites a target-resolution mask at (x, y) with the style.
+void drawLettering(Image& img, const Mask& m, int x, int y, const LetterStyle& style);
+
+// Convenience: renders text with a font so that its ink is at most maxW wide
+// and exactly inkHeight rows tall (capitals), returns the mask cropped to ink.
+Mask textMask(std::string_view fontName, std::string_view text, int inkHeight, int maxW = 100000);
+// The same, scaled horizontally to fill exactly w (clamped by the ratio limits).
+void drawTextCentred(Image& img, std::string_view fontName, std::string_view text, int cx, int top, int inkHeight,
+                     int maxW, const LetterStyle& style);

@@ -1,0 +1,303 @@
+// The five 640x480 backgrounds of the interface. The places where the game
+// prints text or copies pictures stay dark; everything else is decoration.
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "generators.h"
+#include "image_io.h"
+#include "lettering.h"
+#include "procedural.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr int W = 640, H = 480;
+
+const char* kBold = "DejaVuSans-Bold.ttf";
+
+LetterStyle chromeStyle() {
+    LetterStyle s;
+    s.fill = {rgb8(40, 70, 160), rgb8(120, 190, 255), rgb8(240, 250, 255), rgb8(255, 255, 255), rgb8(90, 40, 20),
+              rgb8(200, 110, 40), rgb8(255, 210, 120)};
+    s.outline = rgb8(8, 6, 30);
+    s.outlineWidth = 3;
+    s.shadow = rgb8(0, 0, 0);
+    s.shadowAlpha = 0.8f;
+    s.shadowDx = 6, s.shadowDy = 7;
+    s.glow = rgb8(200, 40, 255);
+    s.glowAlpha = 0.55f;
+    s.glowRadius = 6;
+    s.shineAt = 0.5f;
+    s.shineStrength = 0.0f;
+    return s;
+}
+
+LetterStyle goldStyle(float outline = 2) {
+    LetterStyle s;
+    s.fill = {rgb8(255, 255, 230), rgb8(255, 220, 120), rgb8(230, 130, 30), rgb8(255, 200, 90)};
+    s.outline = rgb8(30, 10, 0);
+    s.outlineWidth = outline;
+    s.shadow = rgb8(0, 0, 0);
+    s.shadowAlpha = 0.7f;
+    s.shadowDx = 3, s.shadowDy = 3;
+    return s;
+}
+
+LetterStyle neonStyle(Colour c) {
+    LetterStyle s;
+    s.fill = {mix(c, {1, 1, 1}, 0.75f), mix(c, {1, 1, 1}, 0.3f), c};
+    s.outline = c * 0.25f;
+    s.outlineWidth = 1.5f;
+    s.glow = c;
+    s.glowAlpha = 0.6f;
+    s.glowRadius = 4;
+    return s;
+}
+
+// Black with soft edges of `soft` pixels: where the game prints its own text.
+void clearArea(Image& img, Rect r, int soft) {
+    for (int y = r.y - soft; y < r.y + r.h + soft; ++y)
+        for (int x = r.x - soft; x < r.x + r.w + soft; ++x) {
+            if (!img.contains(x, y)) continue;
+            int dx = std::max({r.x - x, x - (r.x + r.w - 1), 0});
+            int dy = std::max({r.y - y, y - (r.y + r.h - 1), 0});
+            float d = std::sqrt(float(dx * dx + dy * dy));
+            float k = soft > 0 ? 1 - clamp01(d / float(soft)) : (d == 0 ? 1.0f : 0.0f);
+            img.at(x, y) = img.at(x, y) * (1 - k * k * (3 - 2 * k));
+        }
+}
+
+// A sunset sun with the classic horizontal cuts, its lower part hidden below the horizon.
+void stripedSun(Image& img, float cx, float cy, float r, int horizon) {
+    // A warm haze around the sun.
+    for (int y = int(cy - 2 * r); y < horizon; ++y)
+        for (int x = int(cx - 2 * r); x < int(cx + 2 * r); ++x) {
+            float d = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) / r;
+            if (d > 1) blendPixel(img, x, y, rgb8(255, 60, 140), 0.35f * clamp01(2 - d) * clamp01(2 - d));
+        }
+    for (int y = int(cy - r); y < horizon; ++y) {
+        float t = (y - (cy - r)) / (2 * r);
+        Colour c = gradient({rgb8(255, 240, 120), rgb8(255, 150, 60), rgb8(255, 40, 120), rgb8(160, 0, 160)}, t);
+        // Cuts get thicker towards the bottom.
+        float band = std::fmod(float(horizon - y), 11.0f);
+        float cut = 8.0f * clamp01((t - 0.3f) * 1.6f);
+        if (band < cut) continue;
+        for (int x = int(cx - r - 1); x <= int(cx + r + 1); ++x) {
+            float cov = 0;
+            for (int j = 0; j < 4; ++j)
+                for (int i = 0; i < 4; ++i) {
+                    float dx = x + (i + 0.5f) / 4 - cx, dy = y + (j + 0.5f) / 4 - cy;
+                    if (dx * dx + dy * dy < r * r) cov += 1.0f / 16;
+                }
+            blendPixel(img, x, y, c, cov);
+        }
+    }
+}
+
+Image startScreen() {
+    Image img(W, H);
+    verticalGradient(img, {rgb8(2, 2, 14), rgb8(10, 4, 34), rgb8(40, 6, 60), rgb8(90, 10, 80)});
+    starfield(img, {0, 0, W, 330}, 0x5EED01, 420, rgb8(150, 180, 255));
+    // Copper bars behind the logo.
+    const Colour bars[] = {rgb8(255, 40, 40), rgb8(255, 150, 0), rgb8(255, 240, 40), rgb8(40, 220, 90),
+                           rgb8(40, 140, 255), rgb8(170, 60, 255)};
+    for (int i = 0; i < 6; ++i) {
+        float y = 40 + i * 22 + 6 * std::sin(i * 1.3f);
+        copperBar(img, y, 9, bars[i] * 0.75f);
+    }
+    stripedSun(img, 320, 318, 92, 330);
+    checkerFloor(img, {0, 330, W, 150}, rgb8(255, 40, 200) * 0.85f, rgb8(20, 0, 50), rgb8(90, 10, 80), 0.35f);
+    glowLine(img, 330, 0, W, rgb8(255, 80, 220));
+
+    Mask logo = textMask(kBold, "ZUB", 118);
+    drawLettering(img, logo, 320 - logo.width / 2, 22, chromeStyle());
+    drawTextCentred(img, kBold, "THE ULTIMATE SCENE GAME", 320, 154, 17, 600, goldStyle());
+    drawTextCentred(img, kBold, "0.1UC", 320 + logo.width / 2 + 40, 120, 14, 200, neonStyle(rgb8(0, 230, 255)));
+
+    // The game prints "Loading..." and then the prompt on a black box at y 200.
+    clearArea(img, {106, 190, 428, 45}, 14);
+    glowLine(img, 186, 110, 530, rgb8(0, 200, 255));
+    glowLine(img, 239, 110, 530, rgb8(0, 200, 255));
+
+    LetterStyle rainbow = neonStyle(rgb8(255, 60, 200));
+    rainbow.fill = {rgb8(255, 255, 255), rgb8(120, 255, 255), rgb8(40, 160, 255)};
+    rainbow.glow = rgb8(0, 120, 255);
+    sineScroller(img, "GREETINGS TO ALL SCENERS AROUND THE WORLD", 320, 275, 20, 9, 210, 0.6f, rainbow, 600);
+    vignette(img, 0.35f);
+    return img;
+}
+
+// A keyboard key cap with a label, for the hints.
+void keyCap(Image& img, int x, int y, int w, int h, std::string_view label, Colour tint) {
+    fillShape(img, x + 2, y + 3, x + w + 4, y + h + 5, 4, {0, 0, 0}, [=](float px, float py) {
+        return insideRoundRect(px, py, float(x + 3), float(y + 4), float(w), float(h), 5);
+    });
+    fillShape(img, x, y, x + w + 1, y + h + 1, 4, tint * 0.55f, [=](float px, float py) {
+        return insideRoundRect(px, py, float(x), float(y), float(w), float(h), 5);
+    });
+    fillShape(img, x + 2, y + 2, x + w - 1, y + h - 3, 4, mix(tint, {1, 1, 1}, 0.2f) * 0.85f, [=](float px, float py) {
+        return insideRoundRect(px, py, float(x + 2), float(y + 2), float(w - 4), float(h - 7), 4);
+    });
+    LetterStyle s;
+    s.fill = {rgb8(20, 20, 40)};
+    Mask m = textMask("DejaVuSans-Bold.ttf", label, h / 2 - 1, w - 8);
+    drawLettering(img, m, x + w / 2 - m.width / 2, y + (h - 5) / 2 - m.height / 2, s);
+}
+
+// A wireframe cube with shaded balls at its corners, rotated by (ax, ay).
+void vectorCube(Image& img, float cx, float cy, float size, float ax, float ay, Colour edge, Colour ball) {
+    struct P { float x, y, z; };
+    P v[8];
+    for (int i = 0; i < 8; ++i) {
+        P p{(i & 1) ? 1.f : -1.f, (i & 2) ? 1.f : -1.f, (i & 4) ? 1.f : -1.f};
+        float x = p.x * std::cos(ay) + p.z * std::sin(ay), z = -p.x * std::sin(ay) + p.z * std::cos(ay);
+        float y = p.y * std::cos(ax) - z * std::sin(ax);
+        z = p.y * std::sin(ax) + z * std::cos(ax);
+        float k = 3.2f / (z + 4.5f);
+        v[i] = {cx + x * size * k, cy + y * size * k, z};
+    }
+    for (int a = 0; a < 8; ++a)
+        for (int bit = 1; bit < 8; bit <<= 1)
+            if (!(a & bit)) {
+                int b = a | bit;
+                float depth = 0.5f - 0.25f * (v[a].z + v[b].z) * 0.5f;
+                drawLine(img, v[a].x, v[a].y, v[b].x, v[b].y, 2.0f, edge * (0.4f + 0.6f * depth));
+            }
+    int order[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+    std::sort(order, order + 8, [&](int a, int b) { return v[a].z > v[b].z; });
+    for (int i : order) drawBall(img, v[i].x, v[i].y, size * 0.16f * 3.2f / (v[i].z + 4.5f), ball);
+}
+
+Image menuScreen() {
+    Image img(W, H);
+    plasma(img, {0, 0, W, H}, {rgb8(10, 0, 40), rgb8(60, 0, 90), rgb8(0, 40, 120), rgb8(0, 90, 140), rgb8(10, 0, 40)}, 0.8f, 0.55f);
+    starfield(img, {0, 0, W, H}, 0x3E1, 160, rgb8(200, 200, 255));
+    // The menu panel the cursor moves over.
+    drawPanel(img, 84, 84, 330, 244, rgb8(120, 200, 255), 0.82f);
+    Mask logo = textMask(kBold, "ZUB", 46);
+    drawLettering(img, logo, 320 - logo.width / 2, 18, chromeStyle());
+    glowLine(img, 76, 40, 600, rgb8(255, 80, 220));
+
+    // Labels beside the cursor places (lines 95-132, 147-184, 207-244, 277-314).
+    const char* labels[] = {"NEW GAME", "CATEGORIES", "HIGH SCORES", "QUIT"};
+    const int centres[] = {114, 166, 226, 296};
+    for (int i = 0; i < 4; ++i) {
+        Mask m = textMask(kBold, labels[i], 24, 250);
+        drawLettering(img, m, 152, centres[i] - 12, goldStyle());
+    }
+    vectorCube(img, 515, 205, 62, 0.55f, 0.62f, rgb8(120, 220, 255), rgb8(255, 70, 180));
+
+    // Copper bars and a frozen scroller at the bottom.
+    for (int i = 0; i < 5; ++i) copperBar(img, 356 + i * 11, 5, hsv(0.55f + i * 0.08f, 0.9f, 0.8f));
+    checkerFloor(img, {0, 400, W, 80}, rgb8(0, 160, 255) * 0.8f, rgb8(0, 10, 40), rgb8(30, 0, 70), 0.2f, 0.6f);
+    glowLine(img, 400, 0, W, rgb8(0, 200, 255));
+    LetterStyle hint = neonStyle(rgb8(255, 120, 40));
+    hint.fill = {rgb8(255, 255, 255), rgb8(255, 210, 120)};
+    sineScroller(img, "UP AND DOWN TO MOVE   -   ENTER TO SELECT", 320, 434, 15, 6, 160, 1.2f, hint, 560);
+    vignette(img, 0.3f);
+    return img;
+}
+
+Image categoryScreen() {
+    Image img(W, H);
+    tunnel(img, {0, 0, W, H}, {rgb8(0, 20, 10), rgb8(0, 120, 90), rgb8(40, 220, 140)}, 0.42f);
+    starfield(img, {0, 0, W, H}, 0xCA7, 120, rgb8(180, 255, 220));
+    drawPanel(img, 40, 24, 560, 82, rgb8(120, 255, 200), 0.55f);
+    Mask title = textMask(kBold, "CHOOSE A CATEGORY", 40, 520);
+    drawLettering(img, title, 320 - title.width / 2, 44, chromeStyle());
+
+    for (int i = 0; i < 4; ++i) copperBar(img, 150 + i * 18, 7, hsv(0.35f + i * 0.07f, 0.85f, 0.7f));
+    // The category's own info picture (500x100) goes at 75, 240.
+    drawPanel(img, 69, 234, 512, 112, rgb8(120, 255, 200), 0.9f);
+    fillRect(img, 75, 240, 500, 100, {});
+    frameRect(img, 75, 240, 500, 100, 2, rgb8(255, 255, 255) * 0.8f);
+
+    // Key hints.
+    drawPanel(img, 70, 372, 500, 76, rgb8(120, 255, 200), 0.75f);
+    const Colour key = rgb8(210, 230, 255);
+    keyCap(img, 92, 385, 40, 36, "\xE2\x86\x91", key);   // up arrow
+    keyCap(img, 138, 385, 40, 36, "\xE2\x86\x93", key);  // down arrow
+    LetterStyle label = goldStyle(1.5f);
+    Mask browse = textMask(kBold, "BROWSE", 18);
+    drawLettering(img, browse, 190, 394, label);
+    keyCap(img, 352, 385, 78, 36, "ENTER", key);
+    Mask choose = textMask(kBold, "CHOOSE", 18);
+    drawLettering(img, choose, 442, 394, label);
+    vignette(img, 0.3f);
+    return img;
+}
+
+Image highScoreScreen() {
+    Image img(W, H);
+    verticalGradient(img, {rgb8(6, 0, 20), rgb8(20, 0, 40), rgb8(6, 0, 18)});
+    starfield(img, {0, 0, W, H}, 0x41C, 260, rgb8(255, 200, 255));
+    for (int i = 0; i < 3; ++i) {
+        copperColumn(img, 24 + i * 0.0f, 12, hsv(0.83f + i * 0.05f, 0.8f, 0.75f), 0, H);
+        copperColumn(img, 616, 12, hsv(0.83f + i * 0.05f, 0.8f, 0.75f), 0, H);
+    }
+    Mask title = textMask(kBold, "HIGH SCORES", 46, 520);
+    drawLettering(img, title, 320 - title.width / 2, 22, chromeStyle());
+    // Names, score and the table are printed from y 100 to y 375.
+    drawPanel(img, 62, 94, 516, 290, rgb8(255, 120, 230), 0.93f);
+    for (int i = 0; i < 6; ++i) copperBar(img, 400 + i * 8, 4, hsv(0.9f + i * 0.03f, 0.9f, 0.85f));
+    checkerFloor(img, {0, 430, W, 50}, rgb8(255, 60, 200) * 0.8f, rgb8(30, 0, 40), rgb8(60, 0, 60), 0.5f, 0.4f);
+    glowLine(img, 430, 0, W, rgb8(255, 80, 220));
+    vignette(img, 0.25f);
+    clearArea(img, {70, 100, 500, 275}, 0);
+    return img;
+}
+
+Image gameScreen() {
+    Image img(W, H);
+    verticalGradient(img, {rgb8(0, 4, 22), rgb8(0, 14, 40), rgb8(0, 4, 22)});
+    starfield(img, {0, 0, W, H}, 0x6A3E, 260, rgb8(160, 220, 255));
+    const Colour rim = rgb8(120, 200, 255);
+
+    // Timer bar slot, columns 33-57, lines 40-439, with the points of each band beside it.
+    drawPanel(img, 30, 37, 31, 406, rim, 0.9f);
+    fillRect(img, 33, 40, 25, 400, {});
+    const int bandTop[] = {40, 90, 170, 290, 440};
+    const char* points[] = {"5", "4", "3", "1"};
+    for (int i = 0; i < 4; ++i) {
+        Mask m = textMask(kBold, points[i], 11);
+        int mid = (bandTop[i] + bandTop[i + 1]) / 2;
+        drawLettering(img, m, 15 - m.width / 2, mid - 6, goldStyle(1));
+        if (i > 0) fillRect(img, 26, bandTop[i], 4, 1, rim);
+    }
+
+    // Question picture 128x128 at 100, 30.
+    drawPanel(img, 96, 26, 136, 136, rim, 0.9f);
+    fillRect(img, 100, 30, 128, 128, {});
+
+    Mask logo = textMask(kBold, "ZUB", 52);
+    drawLettering(img, logo, 356 - logo.width / 2, 40, chromeStyle());
+    drawTextCentred(img, kBold, "THE ULTIMATE SCENE GAME", 356, 112, 10, 200, goldStyle(1));
+
+    // Score: a label above the 100x25 box at 490, 125.
+    drawPanel(img, 484, 94, 112, 62, rim, 0.85f);
+    Mask score = textMask(kBold, "SCORE", 14);
+    drawLettering(img, score, 492, 102, neonStyle(rgb8(0, 220, 255)));
+    fillRect(img, 490, 125, 100, 25, {});
+
+    // Question text 500x75 at 100, 200 and answers 500x100 at 100, 320.
+    drawPanel(img, 94, 194, 512, 87, rim, 0.92f);
+    fillRect(img, 100, 200, 500, 75, {});
+    Mask keys = textMask(kBold, "PRESS 1 - 4 TO ANSWER", 10);
+    drawLettering(img, keys, 350 - keys.width / 2, 295, neonStyle(rgb8(255, 120, 200)));
+    drawPanel(img, 94, 314, 512, 112, rim, 0.92f);
+    fillRect(img, 100, 320, 500, 100, {});
+
+    for (int i = 0; i < 4; ++i) copperBar(img, 452 + i * 7, 4, hsv(0.55f + i * 0.05f, 0.9f, 0.8f), 70, W);
+    return img;
+}
+
+}  // namespace
+
+void generateBackgrounds(const std::filesystem::path& outDir) {
+    writeJpeg(outDir / "start.jpg", startScreen(), 92);
+    writeJpeg(outDir / "main.jpg", menuScreen(), 92);
+    writeJpeg(outDir / "cat.jpg", categoryScreen(), 92);
+    writeJpeg(outDir / "high.jpg", highScoreScreen(), 92);
+    writeJpeg(outDir / "game.jpg", gameScreen(), 92);
+}
