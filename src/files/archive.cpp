@@ -62,13 +62,6 @@ bool ReadAt(FILE* file, long long offset, void* destination, size_t count)
     return std::fread(destination, 1, count, file) == count;
 }
 
-// A name from content may only name a file in the working directory.
-bool IsPlainFileName(const String& name)
-{
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of(String("/\\\0", 3)) == String::npos;
-}
-
 bool SameNameIgnoringCase(const char* a, const char* b)
 {
     for (;; ++a, ++b) {
@@ -159,15 +152,21 @@ sMemFile VD_GetFile(const String& name)
     sDemoLib* lib = currentArchive;
     if (!lib) return OpenDosFile(name);
 
-    const sLibEntry* found = nullptr;
+    int found = -1;
     if (name.find('\0') == String::npos) {
         int count = std::clamp<int>(lib->entryCount, 0, libMaxEntries);
         for (int i = 0; i < count; ++i)
-            if (SameNameIgnoringCase(lib->directory[i].name, name.c_str())) found = &lib->directory[i];
+            if (SameNameIgnoringCase(lib->directory[i].name, name.c_str())) found = i;
     }
-    if (!found) return OpenDosFile(name);
+    if (found < 0) return OpenDosFile(name);
 
-    LogPrint("   [DEMOLIB] Depacked and ret pointer: %s", found->name);
+    LogPrint("   [DEMOLIB] Depacked and ret pointer: %s", lib->directory[found].name);
+    return VD_UnpackEntry(lib, found);
+}
+
+sMemFile VD_UnpackEntry(const sDemoLib* lib, int index)
+{
+    const sLibEntry* found = &lib->directory[index];
     Buffer data = Allocate(found->size);
     sDepackResult result = VD_Depack(found->packed, found->packedLength, data.get(), found->size);
     if (result.status != DepackStatus::ok)
@@ -187,11 +186,17 @@ sMemFile VD_GetFile(const String& name)
     return file;
 }
 
+bool VD_IsPlainFileName(const String& name)
+{
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(String("/\\\0", 3)) == String::npos;
+}
+
 sMemFile OpenDosFile(const String& name)
 {
     LogPrint("   [DEMOFILES] OpenDosFile: %s", name.c_str());
     long long length = 0;
-    FileHandle file = IsPlainFileName(name) ? OpenRegularFile(name, &length) : nullptr;
+    FileHandle file = VD_IsPlainFileName(name) ? OpenRegularFile(name, &length) : nullptr;
     if (!file) DemoFatalError("File not found: %s", name.c_str());
     if (length > INT32_MAX) DemoFatalError("File too large: %s", name.c_str());
 

@@ -52,3 +52,10 @@ int32_t VD_ReadFile(sMemFile* file, void* destination, int32_t count);
 // to bufferSize - 2 bytes and false is returned; the position always moves
 // past the whole line (one past the size when the data ends without '\n').
 bool VD_ReadLine(sMemFile* file, char* buffer, size_t bufferSize);
+
+// Entry `index` of an archive unpacked into a new buffer, without the log
+// line of VD_GetFile; a damaged entry is a fatal error naming archive and entry.
+sMemFile VD_UnpackEntry(const sDemoLib* lib, int index);
+// True for a name that stays in the working directory: not empty, not "."
+// or "..", and no '/', '\\' or NUL in it.
+bool VD_IsPlainFileName(const String& name);

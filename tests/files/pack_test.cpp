@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "files/depack.h"
+#include "files/pack.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes RoundTrip(const Bytes& data, Bytes* packedOut = nullptr)
+{
+    Bytes packed = VD_Pack(data);
+    // Exactly the unpacked size, so any overrun shows.
+    Bytes unpacked(data.size());
+    sDepackResult result = VD_Depack(packed.data(), packed.size(), unpacked.data(), unpacked.size());
+    EXPECT_EQ(result.status, DepackStatus::ok);
+    EXPECT_EQ(result.written, data.size());
+    EXPECT_EQ(result.consumed, packed.size());
+    if (packedOut) *packedOut = packed;
+    return unpacked;
+}
+
+Bytes RandomBytes(size_t size, uint32_t seed, int alphabet = 256)
+{
+    std::mt19937 random(seed);
+    Bytes out(size);
+    for (uint8_t& byte : out) byte = uint8_t(random() % alphabet);
+    return out;
+}
+
+Bytes SomeText(size_t size)
+{
+    static const char* words[] = {"the ", "demo ", "scene ", "quiz ", "zub ", "pixel ", "tracker ",
+                                  "module ", "party ", "\n", "copper ", "raster ", "1992 ", ", "};
+    std::mt19937 random(7);
+    Bytes out;
+    while (out.size() < size) {
+        const char* word = words[random() % std::size(words)];
+        out.insert(out.end(), word, word + std::char_traits<char>::length(word));
+    }
+    out.resize(size);
+    return out;
+}
+
+struct Sample {
+    const char* what;
+    Bytes data;
+};
+
+std::vector<Sample> Samples()
+{
+    std::vector<Sample> samples = {
+        {"empty", {}},
+        {"one_byte", {42}},
+        {"one_zero", {0}},
+        {"two_bytes", {1, 1}},
+        {"random", RandomBytes(50000, 1)},
+        {"few_symbols", RandomBytes(50000, 2, 3)},
+        {"zeros", Bytes(100000, 0)},
+        {"run", Bytes(70000, 0x55)},
+        {"text", SomeText(120000)},
+    };
+    // Periods around the short, near and long-match limits, and a far copy.
+    Bytes periods;
+    for (int period : {2, 3, 15, 16, 127, 128, 255, 256, 257, 1000})
+        for (int i = 0; i < 3000; ++i) periods.push_back(uint8_t((i % period) * 37 + period));
+    samples.push_back({"periods", periods});
+    Bytes far = RandomBytes(300000, 3);
+    Bytes copy(far.begin(), far.begin() + 5000);
+    far.insert(far.end(), copy.begin(), copy.end());
+    samples.push_back({"far_copy", far});
+    // Repeats of the last distance with changed bytes between.
+    Bytes edited = SomeText(20000);
+    Bytes again = edited;
+    for (size_t i = 0; i < again.size(); i += 97) again[i] ^= 0x20;
+    edited.insert(edited.end(), again.begin(), again.end());
+    samples.push_back({"edited_copy", edited});
+    return samples;
+}
+
+class PackRoundTrip : public ::testing::TestWithParam<Sample> {};
+
+TEST_P(PackRoundTrip, UnpacksToTheSameBytes)
+{
+    const Bytes& data = GetParam().data;
+    EXPECT_EQ(RoundTrip(data), data);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pack, PackRoundTrip, ::testing::ValuesIn(Samples()),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST(Pack, PacksRedundantDataSmall)
+{
+    Bytes packed;
+    RoundTrip(Bytes(100000, 0), &packed);
+    EXPECT_LT(packed.size(), 32u);
+    RoundTrip(SomeText(120000), &packed);
+    EXPECT_LT(packed.size(), 120000u / 3);
+    // Random bytes cost a ninth more as literals, and no worse.
+    RoundTrip(RandomBytes(50000, 1), &packed);
+    EXPECT_LE(packed.size(), 50000u * 9 / 8 + 8);
+}
+
+} // namespace

@@ -1,0 +1,27 @@
+// zubpack: create, list and extract archives with the game's own reader and
+// packer. Each subcommand gets the arguments after its name and returns the
+// exit status.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using String = std::string;
+
+int CommandCreate(const std::vector<String>& args);
+int CommandList(const std::vector<String>& args);
+int CommandExtract(const std::vector<String>& args);
+
+// Prints "zubpack: " and the message to standard error; returns 1 for
+// `return Fail(...)`.
+int Fail(const String& message);
+
+// The whole file, or false with `error` set.
+bool ReadWholeFile(const String& path, std::vector<uint8_t>* bytes, String* error);
+// Writes through a temporary file in the same folder and renames it into
+// place, so a failed write leaves no half file.
+bool WriteWholeFile(const String& path, const std::vector<uint8_t>& bytes, String* error);
+
+// True when standard error is a terminal, where progress lines belong.
+bool ShowProgress();
