@@ -22,6 +22,9 @@ bool OpenMixer()
 
 bool PlatAudioOpenDefault()
 {
+    // Drop the no-sound override of an earlier open: the default device is
+    // the one SDL picks, honouring SDL_AUDIODRIVER.
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     Mix_Init(MIX_INIT_MOD);
     return OpenMixer();
 }

@@ -1,0 +1,270 @@
+// The sound layer over the real mixer, heard through SDL's disk audio
+// driver: the output device writes what it plays into a file of raw 16-bit
+// stereo frames at 44100 Hz, as fast as the mixer makes them.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "diag/log.h"
+#include "files/archive.h"
+#include "shell/demo_sys.h"
+#include "sound/sound.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int outputRate = 44100;
+constexpr int outputFrameBytes = 4;   // 16-bit stereo
+
+struct FatalError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+void ThrowFatal(const char* message) { throw FatalError(message); }
+
+std::string LogText() { return demoLog.logText ? std::string(demoLog.logText, demoLog.logLength) : ""; }
+
+// A mono 16-bit PCM WAV file with the given samples.
+std::vector<uint8_t> MakeWav(const std::vector<int16_t>& pcm, uint32_t rate)
+{
+    std::vector<uint8_t> out;
+    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i))); };
+    auto put16 = [&](uint16_t v) { out.push_back(uint8_t(v)); out.push_back(uint8_t(v >> 8)); };
+    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    const uint32_t dataBytes = static_cast<uint32_t>(pcm.size() * 2);
+    tag("RIFF"); put32(36 + dataBytes); tag("WAVE");
+    tag("fmt "); put32(16); put16(1); put16(1); put32(rate); put32(rate * 2); put16(2); put16(16);
+    tag("data"); put32(dataBytes);
+    for (int16_t s : pcm) put16(static_cast<uint16_t>(s));
+    return out;
+}
+
+// A tiny XM module: two channels, one pattern of eight rows (just under a
+// second at tempo 6, 125 BPM) with a single note on its first row, played
+// by a fifth of a second of 8-bit square wave that does not loop itself.
+// Played once, the module falls silent after that note.
+std::vector<uint8_t> MakeTinyModule()
+{
+    std::vector<uint8_t> out;
+    auto put8 = [&](int v) { out.push_back(uint8_t(v)); };
+    auto put16 = [&](uint16_t v) { put8(v & 0xFF); put8(v >> 8); };
+    auto put32 = [&](uint32_t v) { put16(uint16_t(v)); put16(uint16_t(v >> 16)); };
+    auto text = [&](const char* t, size_t width) {
+        const size_t n = std::strlen(t);
+        for (size_t i = 0; i < width; ++i) put8(i < n ? t[i] : 0);
+    };
+    text("Extended Module: ", 17);
+    text("tiny", 20);
+    put8(0x1A);
+    text("zub sound test", 20);
+    put16(0x0104);
+    put32(276);               // header size, counted from this field
+    put16(1); put16(0);       // song length, restart position
+    put16(2); put16(1); put16(1);
+    put16(1);                 // linear frequencies
+    put16(6); put16(125);     // tempo, BPM
+    for (int i = 0; i < 256; ++i) put8(0);   // order table: pattern 0
+
+    std::vector<uint8_t> rows = {49, 1, 0, 0, 0, 0x80};   // C-4, instrument 1
+    for (int row = 1; row < 8; ++row) rows.insert(rows.end(), {0x80, 0x80});
+    put32(9); put8(0); put16(8); put16(uint16_t(rows.size()));
+    out.insert(out.end(), rows.begin(), rows.end());
+
+    constexpr uint32_t length = 1672;
+    const size_t instrument = out.size();
+    put32(263);
+    text("square", 22);
+    put8(0); put16(1);
+    put32(40);                             // sample header size
+    while (out.size() < instrument + 263) put8(0);   // keymap, envelopes: none
+    put32(length); put32(0); put32(0);     // no loop
+    put8(64); put8(0); put8(0); put8(128); put8(0); put8(0);
+    text("square", 22);
+    int8_t previous = 0;
+    for (uint32_t i = 0; i < length; ++i) {
+        const int8_t value = (i / 16) % 2 ? -100 : 100;
+        put8(uint8_t(value - previous));   // stored as deltas
+        previous = value;
+    }
+    return out;
+}
+
+// The output as signed 16-bit values, both channels interleaved.
+std::vector<int16_t> ReadOutput(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<int16_t> values(bytes.size() / 2);
+    std::memcpy(values.data(), bytes.data(), values.size() * 2);
+    return values;
+}
+
+class SoundDiskTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        demoFatalHook = ThrowFatal;
+        LogInit();
+        soundReady = false;
+        moduleLoaded = false;
+        music = 0;
+        sampleCount = 0;
+        currentArchive = nullptr;
+
+        std::string pattern = (fs::temp_directory_path() / "zub-sound-disk-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        previousFolder = fs::current_path();
+        fs::current_path(folder);
+        output = folder / "output.raw";
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+        setenv("SDL_DISKAUDIODELAY", "0", 1);
+    }
+    void TearDown() override
+    {
+        DemoSoundFree();
+        fs::current_path(previousFolder);
+        fs::remove_all(folder);
+    }
+    void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes)
+    {
+        std::ofstream out(folder / name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    // Waits until the device has written at least `seconds` of output in all.
+    bool WaitForOutput(double seconds)
+    {
+        const auto wanted = static_cast<uintmax_t>(seconds * outputRate) * outputFrameBytes;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        std::error_code error;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (fs::file_size(output, error) >= wanted && !error) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+
+    fs::path folder, previousFolder, output;
+};
+
+TEST_F(SoundDiskTest, APlayedSampleSoundsOnceAtItsLengthAndLevel)
+{
+    // A quarter second of a 441 Hz tone at 22050 Hz, mono: the mixer
+    // converts it to the device's rate and channels.
+    constexpr int rate = 22050, amplitude = 12000;
+    std::vector<int16_t> beep(rate / 4);
+    for (size_t i = 0; i < beep.size(); ++i)
+        beep[i] = static_cast<int16_t>(std::lround(amplitude * std::sin(2 * M_PI * 441 * i / rate)));
+    WriteFile("beep.wav", MakeWav(beep, rate));
+
+    ASSERT_EQ(DemoSoundLoadSample("beep.wav"), 0);
+    EXPECT_EQ(LogText().find("nosound"), std::string::npos) << LogText();
+    ASSERT_NE(samples[0], 0u) << "the mixer refused the sample";
+    ASSERT_TRUE(WaitForOutput(0.5));
+    const size_t before = ReadOutput(output).size();
+    DemoSoundPlaySample(0);
+    ASSERT_TRUE(WaitForOutput(before / 2.0 / outputRate + 1.5));
+    DemoSoundFree();
+
+    const std::vector<int16_t> out = ReadOutput(output);
+    ASSERT_GE(out.size(), before);
+    EXPECT_TRUE(std::all_of(out.begin(), out.begin() + before, [](int16_t v) { return v == 0; }))
+        << "sound before the sample was played";
+    auto loud = [](int16_t v) { return std::abs(v) > 1000; };
+    auto first = std::find_if(out.begin(), out.end(), loud);
+    ASSERT_NE(first, out.end()) << "the sample is not in the output";
+    auto last = std::find_if(out.rbegin(), out.rend(), loud).base();
+    const double seconds = double(last - first) / 2 / outputRate;
+    EXPECT_NEAR(seconds, 0.25, 0.01) << "played once, for the sample's length";
+    const int peak = std::abs(*std::max_element(first, last, [](int16_t a, int16_t b) {
+        return std::abs(a) < std::abs(b);
+    }));
+    EXPECT_NEAR(peak, amplitude, amplitude / 5);
+}
+
+// Loudest value in each whole window of the output.
+std::vector<int> WindowPeaks(const std::vector<int16_t>& out, double seconds)
+{
+    const size_t window = static_cast<size_t>(seconds * outputRate) * 2;
+    std::vector<int> peaks;
+    for (size_t start = 0; start + window <= out.size(); start += window) {
+        int peak = 0;
+        for (size_t i = start; i < start + window; ++i) peak = std::max(peak, std::abs(int(out[i])));
+        peaks.push_back(peak);
+    }
+    return peaks;
+}
+
+TEST_F(SoundDiskTest, TheModuleStartsAgainAtItsEnd)
+{
+    WriteFile("tiny.xm", MakeTinyModule());
+    DemoSoundPlayModule("tiny.xm");
+    ASSERT_TRUE(moduleLoaded);
+    ASSERT_TRUE(WaitForOutput(6));
+    DemoSoundFree();
+
+    // The note comes back every 0.96 seconds: no second-long stretch of the
+    // first six is silent.
+    const std::vector<int> peaks = WindowPeaks(ReadOutput(output), 1.0);
+    ASSERT_GE(peaks.size(), 6u);
+    for (size_t s = 0; s < 6; ++s) EXPECT_GT(peaks[s], 1000) << "silent in second " << s;
+}
+
+#ifdef ZUB_STOCK_MODULE
+TEST_F(SoundDiskTest, TheStockModulePlaysAndKeepsPlaying)
+{
+    ASSERT_TRUE(fs::exists(ZUB_STOCK_MODULE)) << "the content generator wrote no " << ZUB_STOCK_MODULE;
+    fs::copy_file(ZUB_STOCK_MODULE, folder / "main.xm");
+    DemoSoundPlayModule("main.xm");
+    ASSERT_TRUE(moduleLoaded);
+    ASSERT_TRUE(WaitForOutput(20));
+    DemoSoundFree();
+
+    const std::vector<int16_t> out = ReadOutput(output);
+    // Every second of the first twenty holds music, not silence.
+    constexpr size_t second = 2 * outputRate;
+    for (size_t s = 1; s < 20; ++s) {
+        double sum = 0;
+        for (size_t i = s * second; i < (s + 1) * second; ++i) sum += double(out[i]) * out[i];
+        EXPECT_GT(std::sqrt(sum / second), 300.0) << "silent in second " << s;
+    }
+}
+#else
+TEST_F(SoundDiskTest, TheStockModulePlaysAndKeepsPlaying)
+{
+    GTEST_SKIP() << "built without the stock content generator";
+}
+#endif
+
+TEST_F(SoundDiskTest, WithoutAnySoundDeviceTheLayerRunsSilently)
+{
+    setenv("SDL_AUDIODRIVER", "nonexistent", 1);
+    std::vector<int16_t> click(2205, 8000);
+    WriteFile("click.wav", MakeWav(click, 22050));
+
+    ASSERT_EQ(DemoSoundLoadSample("click.wav"), 0);
+    DemoSoundPlaySample(0);
+    EXPECT_TRUE(soundReady);
+    EXPECT_EQ(LogText().rfind("   [DEMOSOUND] Initializing\r\n"
+                              "   [DEMOSOUND] Initializing nosound\r\n", 0),
+              0u)
+        << LogText();
+    DemoSoundFree();
+    EXPECT_FALSE(fs::exists(output));
+}
+
+} // namespace
