@@ -224,24 +224,42 @@ TEST_F(SoundDiskTest, TheModuleStartsAgainAtItsEnd)
     for (size_t s = 0; s < 6; ++s) EXPECT_GT(peaks[s], 1000) << "silent in second " << s;
 }
 
-#ifdef ZUB_STOCK_MODULE
+#ifdef ZUB_STOCK_INTERFACE
+const fs::path stockFolder = ZUB_STOCK_INTERFACE;
+
 TEST_F(SoundDiskTest, TheStockModulePlaysAndKeepsPlaying)
 {
-    ASSERT_TRUE(fs::exists(ZUB_STOCK_MODULE)) << "the content generator wrote no " << ZUB_STOCK_MODULE;
-    fs::copy_file(ZUB_STOCK_MODULE, folder / "main.xm");
+    ASSERT_TRUE(fs::exists(stockFolder / "main.xm")) << "the content generator wrote no main.xm";
+    fs::copy_file(stockFolder / "main.xm", folder / "main.xm");
     DemoSoundPlayModule("main.xm");
     ASSERT_TRUE(moduleLoaded);
-    ASSERT_TRUE(WaitForOutput(20));
+    // Long enough to run past the end of the tune and into its repeat.
+    constexpr int seconds = 100;
+    ASSERT_TRUE(WaitForOutput(seconds + 1));
     DemoSoundFree();
 
     const std::vector<int16_t> out = ReadOutput(output);
-    // Every second of the first twenty holds music, not silence.
     constexpr size_t second = 2 * outputRate;
-    for (size_t s = 1; s < 20; ++s) {
+    for (size_t s = 0; s < seconds; ++s) {
         double sum = 0;
         for (size_t i = s * second; i < (s + 1) * second; ++i) sum += double(out[i]) * out[i];
         EXPECT_GT(std::sqrt(sum / second), 300.0) << "silent in second " << s;
     }
+}
+
+TEST_F(SoundDiskTest, TheMixerTakesEveryStockSample)
+{
+    for (const char* name : {"correct.wav", "wrong.wav", "move.wav", "select.wav", "msgtype.wav", "msgback.wav"}) {
+        ASSERT_TRUE(fs::exists(stockFolder / name)) << "the content generator wrote no " << name;
+        fs::copy_file(stockFolder / name, folder / name);
+        const int index = DemoSoundLoadSample(name);
+        ASSERT_GE(index, 0);
+        EXPECT_NE(samples[index], 0u) << "the mixer refused " << name;
+    }
+    DemoSoundPlaySample(0);
+    ASSERT_TRUE(WaitForOutput(2));
+    DemoSoundFree();
+    EXPECT_GT(WindowPeaks(ReadOutput(output), 2.0).at(0), 1000) << "correct.wav is silent";
 }
 #else
 TEST_F(SoundDiskTest, TheStockModulePlaysAndKeepsPlaying)
