@@ -6,9 +6,23 @@
 #include <span>
 #include <vector>
 
-// Called now and then while packing with the bytes done so far.
-using PackProgress = void (*)(size_t done, size_t total, void* context);
+// How many tokens of each kind a stream holds.
+struct sPackStats {
+    size_t literals = 0;
+    size_t nearBytes = 0;      // copies of one byte from up to 15 back, and zero bytes
+    size_t shortMatches = 0;
+    size_t longMatches = 0;
+    size_t repeats = 0;
+};
 
-// Packs data into one stream ending in the end marker.
-std::vector<uint8_t> VD_Pack(std::span<const uint8_t> data, PackProgress progress = nullptr,
-                             void* context = nullptr);
+struct sPackOptions {
+    // Called now and then with the bytes done so far.
+    void (*progress)(size_t done, size_t total, void* context) = nullptr;
+    void* context = nullptr;
+    sPackStats* stats = nullptr;   // filled when given
+};
+
+// Packs data into one stream ending in the end marker. The parse is
+// optimal over the matches found: it prices every token in bits and keeps
+// several paths that differ in the last distance.
+std::vector<uint8_t> VD_Pack(std::span<const uint8_t> data, const sPackOptions& options = {});

@@ -11,9 +11,11 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes RoundTrip(const Bytes& data, Bytes* packedOut = nullptr)
+Bytes RoundTrip(const Bytes& data, Bytes* packedOut = nullptr, sPackStats* stats = nullptr)
 {
-    Bytes packed = VD_Pack(data);
+    sPackOptions options;
+    options.stats = stats;
+    Bytes packed = VD_Pack(data, options);
     // Exactly the unpacked size, so any overrun shows.
     Bytes unpacked(data.size());
     sDepackResult result = VD_Depack(packed.data(), packed.size(), unpacked.data(), unpacked.size());
@@ -103,6 +105,35 @@ TEST(Pack, PacksRedundantDataSmall)
     // Random bytes cost a ninth more as literals, and no worse.
     RoundTrip(RandomBytes(50000, 1), &packed);
     EXPECT_LE(packed.size(), 50000u * 9 / 8 + 8);
+}
+
+// Text with zeros and short repeats between gives the parser a reason for
+// every kind of token, each of which must come back byte for byte.
+TEST(Pack, UsesEveryTokenKind)
+{
+    Bytes data = SomeText(30000);
+    for (size_t i = 0; i < data.size(); i += 50) data[i] = 0;
+    for (size_t i = 25; i + 1 < data.size(); i += 200) data[i] = data[i - 9];
+    sPackStats stats;
+    EXPECT_EQ(RoundTrip(data, nullptr, &stats), data);
+    EXPECT_GT(stats.literals, 0u);
+    EXPECT_GT(stats.nearBytes, 0u);
+    EXPECT_GT(stats.shortMatches, 0u);
+    EXPECT_GT(stats.longMatches, 0u);
+    EXPECT_GT(stats.repeats, 0u);
+}
+
+// Blocks are parsed one after another; the last distance and far matches
+// carry across their borders.
+TEST(Pack, MatchesAcrossBlocks)
+{
+    Bytes data = RandomBytes(200000, 9);
+    Bytes twice = data;
+    twice.insert(twice.end(), data.begin(), data.end());
+    twice.insert(twice.end(), data.begin(), data.end());
+    Bytes packed;
+    EXPECT_EQ(RoundTrip(twice, &packed), twice);
+    EXPECT_LT(packed.size(), data.size() * 9 / 8 + 100);
 }
 
 } // namespace

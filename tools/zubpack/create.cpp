@@ -55,7 +55,9 @@ int CommandCreate(const std::vector<String>& args)
         sProgress state{&names[i], done, total};
         entries[i].name = names[i];
         entries[i].size = uint32_t(contents[i].size());
-        entries[i].packed = VD_Pack(contents[i], progress ? PrintProgress : nullptr, &state);
+        sPackOptions options;
+        if (progress) options.progress = PrintProgress, options.context = &state;
+        entries[i].packed = VD_Pack(contents[i], options);
         done += contents[i].size();
         std::vector<uint8_t>().swap(contents[i]);
     }
