@@ -111,7 +111,7 @@ const GlyphRect* DemoLayoutChar(TextCursor& cursor, unsigned char c, int targetW
         return nullptr;
     const GlyphRect& glyph = glyphTable[c];
     const unsigned w = unsigned(glyph.Width());
-    // Compared as unsigned: a cursor left of the target also starts a new line.
+    // Compared as unsigned: a sum below zero counts as past the right edge.
     if (unsigned(cursor.x) + w > unsigned(targetWidth)) {
         cursor.lineY += glyph.Height();
         cursor.x = 0;

@@ -30,7 +30,8 @@ int HeaderInt16(const uint8_t* header, int offset)
 
 bool DemoPcxSize(const sMemFile* file, int& width, int& height)
 {
-    if (!file->valid || file->size - file->position < int32_t(pcxHeaderSize))
+    if (!file->valid || !file->data || file->position < 0 || file->position > file->size
+        || file->size - file->position < int32_t(pcxHeaderSize))
         return false;
     const uint8_t* header = file->data + file->position;
     const int minX = HeaderInt16(header, 4), minY = HeaderInt16(header, 6);
