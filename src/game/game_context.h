@@ -4,11 +4,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "files/archive.h"
+#include "gfx/pixels.h"
 
 using String = std::string;
-using Pixel = uint32_t;
 
 struct sGame;
 struct sCategory;
@@ -31,15 +32,16 @@ struct sGameContext {
     bool hiddenMode = false;
     sGame* game = nullptr;
     Pixel* screen = nullptr;
-    Pixel* textBuffer = nullptr;
+    std::vector<Pixel> textBuffer;    // 640 x 480, top-down
     sDemoLib* archive = nullptr;
     int32_t categoryCount = 0;
     sCategory* categories[maxCategories] = {};
     int32_t currentCategory = 0;
-    Pixel* menuPicture = nullptr;
-    Pixel* scorePicture = nullptr;
-    Pixel* cursorPicture = nullptr;
-    Pixel* categoryPicture = nullptr;
+    // Kept in screen order, so a screen is restored with one plain copy.
+    std::vector<Pixel> menuPicture;       // 640 x 480
+    std::vector<Pixel> scorePicture;      // 640 x 480
+    std::vector<Pixel> cursorPicture;     // 38 x 38
+    std::vector<Pixel> categoryPicture;   // 640 x 480
     bool redraw = false;
     int32_t menuItem = 0;
     int32_t screenState = ScreenMenu;
@@ -57,3 +59,8 @@ void CategoryFrame(sGameContext* context);
 void HighScoreFrame(sGameContext* context);
 void ScoreFrame(sGameContext* context);
 int GameTurnFrame(sGame* game, sCategory* category, int leaveSample);
+
+// Loads a picture that must be width x height into a new screen-order buffer,
+// or into the given one.
+std::vector<Pixel> LoadScreenPicture(const String& name, int width, int height);
+void LoadScreenPicture(const String& name, Pixel* destination, int width, int height);

@@ -7,6 +7,7 @@
 #include "gfx/font.h"
 #include "gfx/picture.h"
 #include "gfx/pixels.h"
+#include "shell/demo_sys.h"
 #include "shell/keyboard.h"
 #include "video/video.h"
 

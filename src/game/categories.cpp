@@ -1,0 +1,113 @@
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "diag/log.h"
+#include "game/category.h"
+#include "game/game_context.h"
+#include "shell/demo_sys.h"
+
+const std::array<sRank, rankCount> defaultRanks = {{
+    {"tovel", 20}, {"munt", 19}, {"h-bop", 18}, {"pellard", 17},
+    {"h-bop", 16}, {"munt", 14}, {"pellard", 12}, {"tovel", 10},
+}};
+
+namespace {
+
+// The "*.zbk" files of the working directory, sorted by name for an order
+// that does not depend on the file system.
+std::vector<String> ListCategoryArchives()
+{
+    namespace fs = std::filesystem;
+    std::vector<String> names;
+    std::error_code error;
+    for (fs::directory_iterator it(".", error), end; !error && it != end; it.increment(error)) {
+        const String name = it->path().filename().string();
+        std::error_code typeError;
+        if (name.ends_with(".zbk") && it->is_regular_file(typeError)) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+String FirstLine(const sMemFile& file)
+{
+    const char* text = reinterpret_cast<const char*>(file.data);
+    const size_t size = file.size > 0 ? size_t(file.size) : 0;
+    const char* lineFeed = size ? static_cast<const char*>(std::memchr(text, '\n', size)) : nullptr;
+    return String(text, lineFeed ? size_t(lineFeed - text) : size);
+}
+
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+
+// Replaces the defaults with the rank file's entries. A damaged file keeps
+// the entries read before the damage.
+void ReadRankFile(sCategory* category)
+{
+    std::unique_ptr<FILE, FileCloser> file(std::fopen(category->rankFileName.c_str(), "rb"));
+    if (!file) return;
+    for (int i = 0; i < rankCount; ++i) {
+        if (!ReadRankEntry(file.get(), &category->ranks[i])) {
+            LogPrint("!!![CATEGORIE] Damaged rank file %s: %d of 8 entries read, the rest keep their defaults",
+                     category->rankFileName.c_str(), i);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+String RankFileNameFor(const String& archiveFileName)
+{
+    return archiveFileName.substr(0, archiveFileName.find('.')) + ".zbh";
+}
+
+sCategory* LoadCategory(sCategory* category, const String& archiveFileName)
+{
+    category->hiddenMode = false;
+    category->archive = VD_OpenLib(new sDemoLib, archiveFileName);
+    category->infoPicture = LoadScreenPicture("info.jpg", infoPictureWidth, infoPictureHeight);
+    category->gameInfoPicture = LoadScreenPicture("gameinfo.jpg", questionPictureSize, questionPictureSize);
+    category->questionPicture.assign(size_t(questionPictureSize) * questionPictureSize, 0);
+
+    category->questionCount = 0;
+    category->questions.clear();
+    LoadQuestions(category);
+
+    sMemFile info = VD_GetFile("info.txt");
+    category->name = FirstLine(info);
+    VD_CloseFile(&info);
+    LogPrint("   [CATEGORIE] Loaded categorie: %s", category->name.c_str());
+
+    category->ranks = defaultRanks;
+    category->rankFileName = RankFileNameFor(archiveFileName);
+    ReadRankFile(category);
+    return category;
+}
+
+void InitCategories(sGameContext* context)
+{
+    LogPrint("   [ZUBMENU] Initializing categories");
+    context->categoryCount = 0;
+    const std::vector<String> archives = ListCategoryArchives();
+    if (archives.empty())
+        DemoFatalError("No quiz category found: there is no *.zbk file in the working directory");
+    for (const String& archive : archives) {
+        if (context->categoryCount == maxCategories) {
+            LogPrint("!!![ZUBMENU] Too many categories (at most %d): %s is left out", maxCategories,
+                     archive.c_str());
+            continue;
+        }
+        sCategory* category = LoadCategory(new sCategory, archive);
+        context->categories[context->categoryCount] = category;
+        category->hiddenMode = context->hiddenMode;
+        ++context->categoryCount;
+    }
+    context->currentCategory = 0;
+    currentArchive = context->archive;
+}

@@ -1,0 +1,166 @@
+#include "game/high_scores.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+
+#include "game/category.h"
+#include "game/game_context.h"
+#include "game/game_turn.h"
+#include "gfx/font.h"
+#include "shell/keyboard.h"
+#include "sound/sound.h"
+
+namespace {
+
+constexpr int centeredWidth = 500;
+constexpr int nameY = 100, scoreLineY = 125, playerNameY = 150;
+constexpr int tableY = 175;
+
+struct RankCell {
+    int x;
+    int width;
+};
+constexpr RankCell numberCell{100, 50}, nameCell{200, 200}, scoreCell{450, 100};
+
+sCategory* CurrentCategory(sGameContext* context) { return context->categories[context->currentCategory]; }
+
+// Clears the first width x 25 pixels of the text buffer and prints into it.
+void StartTextBlock(sGameContext* context, int width)
+{
+    std::fill_n(context->textBuffer.begin(), size_t(width) * textLineHeight, 0);
+    DemoSetTextTarget(context->textBuffer.data(), width, screenHeight);
+}
+
+void ShowTextBlock(sGameContext* context, int x, int y, int width)
+{
+    DemoBlitToScreen(context->screen, x, y, context->textBuffer.data(), width, textLineHeight);
+}
+
+void PrintCell(sGameContext* context, const RankCell& cell, int y, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
+void PrintCell(sGameContext* context, const RankCell& cell, int y, const char* format, ...)
+{
+    char text[printBufferSize];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    StartTextBlock(context, cell.width);
+    DemoPrintf("%s", text);
+    ShowTextBlock(context, cell.x, y, cell.width);
+}
+
+// A key that types its own code as a character on the score screen.
+bool IsNameKey(int key)
+{
+    static constexpr int symbols[] = {0x20, 0x21, 0x23, 0x24, 0x26, 0x28, 0x29, 0x2A,
+                                      0x2B, 0x2C, 0x2D, 0x2E, 0x3C, 0x3D, 0x3E, 0x3F};
+    return std::find(std::begin(symbols), std::end(symbols), key) != std::end(symbols) ||
+           (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
+}
+
+bool ScoreMakesTable(sGameContext* context)
+{
+    const int32_t score = context->game->score;
+    const auto& ranks = CurrentCategory(context)->ranks;
+    return std::any_of(ranks.begin(), ranks.end(), [score](const sRank& rank) { return rank.score < score; });
+}
+
+} // namespace
+
+void PrintCentered(sGameContext* context, int y, const char* format, ...)
+{
+    char text[printBufferSize];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+
+    StartTextBlock(context, centeredWidth);
+    DemoPrintf("%s", text);
+    // A text that wraps is shown by its first line across the whole width.
+    const int width = textLineY > 0 ? centeredWidth : DemoGetTextX();
+    if (width <= 0) return;
+    StartTextBlock(context, width);
+    DemoPrintf("%s", text);
+    ShowTextBlock(context, (screenWidth - width) / 2, y, width);
+}
+
+void DrawRankTable(sGameContext* context)
+{
+    const sCategory* category = CurrentCategory(context);
+    for (int i = 0; i < rankCount; ++i) {
+        const int y = tableY + textLineHeight * i;
+        PrintCell(context, numberCell, y, "#%d.", i + 1);
+        PrintCell(context, nameCell, y, "%s", category->ranks[i].name.c_str());
+        PrintCell(context, scoreCell, y, "%d", category->ranks[i].score);
+    }
+}
+
+void InsertRank(sGameContext* context, const String& name, int32_t score)
+{
+    sCategory* category = CurrentCategory(context);
+    auto& ranks = category->ranks;
+    const auto place = std::find_if(ranks.begin(), ranks.end(), [score](const sRank& rank) { return rank.score < score; });
+    if (place != ranks.end()) {
+        std::move_backward(place, ranks.end() - 1, ranks.end());
+        *place = sRank{name, score};
+    }
+    WriteRankFile(category);
+}
+
+void HighScoreFrame(sGameContext* context)
+{
+    if (context->redraw) {
+        context->redraw = false;
+        DemoCopyScreen(context->screen, context->scorePicture.data());
+        PrintCentered(context, nameY, "%s", CurrentCategory(context)->name.c_str());
+        DrawRankTable(context);
+    }
+    if (DemoKeyWaiting() && DemoGetKey() == VK_ESCAPE) {
+        DemoSoundPlaySample(context->selectSample);
+        context->redraw = true;
+        context->screenState = ScreenMenu;
+    }
+}
+
+void ScoreFrame(sGameContext* context)
+{
+    const bool madeTable = ScoreMakesTable(context);
+    if (context->redraw) {
+        context->redraw = false;
+        DemoCopyScreen(context->screen, context->scorePicture.data());
+        PrintCentered(context, nameY, "%s", CurrentCategory(context)->name.c_str());
+        PrintCentered(context, scoreLineY, "your score: %d", context->game->score);
+        if (madeTable) PrintCentered(context, playerNameY, "%s<", context->playerName.c_str());
+        DrawRankTable(context);
+    }
+    if (!DemoKeyWaiting()) return;
+    const int key = DemoGetKey();
+    if (!madeTable) {
+        if (key == VK_ESCAPE) {
+            DemoSoundPlaySample(context->selectSample);
+            context->redraw = true;
+            context->screenState = ScreenHighScores;
+        }
+        return;
+    }
+    if (key == VK_ESCAPE || key == VK_RETURN) {
+        DemoSoundPlaySample(context->selectSample);
+        context->redraw = true;
+        context->screenState = ScreenHighScores;
+        InsertRank(context, String(context->playerName), context->game->score);
+    }
+    if (key == VK_BACK) {
+        if (!context->playerName.empty()) context->playerName.pop_back();
+        context->redraw = true;
+        DemoSoundPlaySample(context->backSample);
+    }
+    if (context->playerName.size() >= maxPlayerName) return;
+    if (IsNameKey(key)) {
+        DemoSoundPlaySample(context->typeSample);
+        context->playerName += char(key);
+        context->redraw = true;
+    }
+}

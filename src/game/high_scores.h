@@ -1,0 +1,16 @@
+// The high-score screen, the score screen with its name entry, and the
+// insertion of a new score into the current category's table.
+#pragma once
+
+#include "game/rank_file.h"
+
+struct sGameContext;
+
+constexpr size_t maxPlayerName = 11;
+
+void DrawRankTable(sGameContext* context);
+// Prints one formatted text centred on the screen, 25 lines high at line y.
+void PrintCentered(sGameContext* context, int y, const char* format, ...) __attribute__((format(printf, 3, 4)));
+// Puts the score into the current category's table (an equal score goes
+// below) and writes its rank file.
+void InsertRank(sGameContext* context, const String& name, int32_t score);

@@ -1,0 +1,75 @@
+#include <algorithm>
+
+#include "game/category.h"
+#include "game/game_context.h"
+#include "game/game_random.h"
+#include "game/questions.h"
+#include "shell/demo_sys.h"
+
+namespace {
+
+// Where a scan of the pool begins; hidden mode deals in file order but takes
+// the number all the same.
+int ScanStart(const sCategory* category)
+{
+    const int r = GameRandom();
+    return category->hiddenMode ? 0 : r % category->questionCount;
+}
+
+// The first unused question from start on, wrapping once; -1 when all are used.
+int FirstUnused(const sCategory* category, int start)
+{
+    const int count = category->questionCount;
+    for (int i = 0; i < count; ++i) {
+        const int index = (start + i) % count;
+        if (!category->questions[index].used) return index;
+    }
+    return -1;
+}
+
+} // namespace
+
+sQuestion DrawQuestion(sCategory* category)
+{
+    if (category->questionCount <= 0)
+        DemoFatalError("The category %s holds no question", category->name.c_str());
+    int found = FirstUnused(category, ScanStart(category));
+    if (found < 0) {
+        for (sQuestion& question : category->questions) question.used = false;
+        found = ScanStart(category);
+    }
+    category->questions[found].used = true;
+    return category->questions[found];
+}
+
+sRetrivedQuestion PrepareQuestion(sCategory* category)
+{
+    const sQuestion question = DrawQuestion(category);
+    sRetrivedQuestion shown;
+    shown.text = question.text;
+    shown.picture = category->gameInfoPicture.data();
+    if (IsPictureQuestion(question.text)) {
+        // The loader checked the reference; a question made elsewhere may not have.
+        const size_t end = PictureReferenceEnd(question.text);
+        if (end == String::npos || end - 3 > maxPictureNameLength)
+            DemoFatalError("could not process the question: %s", question.text.c_str());
+        LoadScreenPicture(question.text.substr(3, end - 3), category->questionPicture.data(),
+                          questionPictureSize, questionPictureSize);
+        shown.picture = category->questionPicture.data();
+        shown.text = question.text.substr(end + 1);
+    }
+
+    shown.answerCount = std::min(question.answerCount, shownAnswers);
+    bool taken[maxAnswers] = {};
+    shown.correctSlot = GameRandom() % shown.answerCount;
+    taken[question.correctAnswer] = true;
+    shown.answers[shown.correctSlot] = question.answers[question.correctAnswer];
+    for (int slot = 0; slot < shown.answerCount; ++slot) {
+        if (slot == shown.correctSlot) continue;
+        int j = GameRandom() % question.answerCount;
+        while (taken[j]) j = (j + 1) % question.answerCount;
+        taken[j] = true;
+        shown.answers[slot] = question.answers[j];
+    }
+    return shown;
+}

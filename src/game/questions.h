@@ -1,0 +1,60 @@
+// The question file of a category and its question pool: every line of
+// "question.txt" is one question; a turn draws one without repeats until the
+// pool is used up and shows at most four of its answers, shuffled.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "gfx/pixels.h"
+
+using String = std::string;
+
+struct sCategory;
+
+constexpr int maxAnswers = 8;
+constexpr int shownAnswers = 4;
+// A line is read into a buffer of this size (the line, its line feed and a
+// NUL), so it may hold 7998 bytes.
+constexpr int questionLineBufferSize = 8000;
+constexpr size_t maxFieldLength = 799;
+constexpr size_t maxPictureNameLength = 199;
+constexpr int questionPictureSize = 128;
+
+struct sQuestion {
+    String text;                  // field 0, a leading picture reference included
+    int32_t answerCount = 0;      // 2 to 8
+    std::array<String, maxAnswers> answers;
+    int32_t correctAnswer = 0;    // index into answers
+    bool used = false;
+};
+
+// What one turn shows.
+struct sRetrivedQuestion {
+    String text;                  // without the picture reference
+    int32_t answerCount = 0;      // at most 4
+    std::array<String, shownAnswers> answers;
+    int32_t correctSlot = 0;
+    const Pixel* picture = nullptr;   // 128 x 128, screen order, borrowed from the category
+};
+
+// Parses "question.txt" of the current archive into the category's pool.
+void LoadQuestions(sCategory* category);
+// Parses one line (ending in its line feed) and appends the question.
+void AddQuestion(sCategory* category, const String& line);
+// Field n of a line, counted from 0; a field not closed by '|' or longer
+// than maxFieldLength is a fatal error.
+String QuestionField(const String& line, int n);
+
+// A picture question's text starts with '[', two characters that are
+// skipped, the picture's file name and ']'. The position of that ']' (the
+// first from the fourth character on), or npos when the text has none.
+size_t PictureReferenceEnd(const String& text);
+inline bool IsPictureQuestion(const String& text) { return !text.empty() && text[0] == '['; }
+
+// The next question of the pool, marked used.
+sQuestion DrawQuestion(sCategory* category);
+// Draws a question and shuffles what the turn shows; a picture question
+// loads its picture into the category's questionPicture.
+sRetrivedQuestion PrepareQuestion(sCategory* category);

@@ -1,0 +1,73 @@
+#include "game/rank_file.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "game/category.h"
+#include "shell/demo_sys.h"
+
+namespace {
+
+size_t WriteToFile(const void* data, size_t size, FILE* file) { return std::fwrite(data, 1, size, file); }
+
+void PutLe32(uint8_t* bytes, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i) bytes[i] = uint8_t(value >> (8 * i));
+}
+
+uint32_t GetLe32(const uint8_t* bytes)
+{
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+}
+
+bool WriteAll(FILE* file, const void* data, size_t size) { return rankFileWrite(data, size, file) == size; }
+
+} // namespace
+
+RankFileWriter rankFileWrite = WriteToFile;
+
+bool WriteRankEntry(FILE* file, const sRank& rank)
+{
+    uint8_t name[rankNameBufferSize];
+    const size_t length = std::min<size_t>(rank.name.size(), rankNameBufferSize - 1);
+    for (size_t i = 0; i < length; ++i) name[i] = uint8_t(uint8_t(rank.name[i]) + rankScramble);
+    uint8_t length32[4], score32[4];
+    PutLe32(length32, uint32_t(length));
+    PutLe32(score32, uint32_t(rank.score));
+    return WriteAll(file, length32, 4) && WriteAll(file, name, length) && WriteAll(file, score32, 4);
+}
+
+bool ReadRankEntry(FILE* file, sRank* rank)
+{
+    uint8_t length32[4], score32[4];
+    uint8_t name[rankNameBufferSize];
+    if (std::fread(length32, 1, 4, file) != 4) return false;
+    const uint32_t length = GetLe32(length32);
+    if (length >= rankNameBufferSize) return false;
+    if (std::fread(name, 1, length, file) != length) return false;
+    if (std::fread(score32, 1, 4, file) != 4) return false;
+    for (uint32_t i = 0; i < length; ++i) name[i] = uint8_t(name[i] - rankScramble);
+    rank->name.assign(reinterpret_cast<const char*>(name), length);
+    rank->score = int32_t(GetLe32(score32));
+    return true;
+}
+
+void WriteRankFile(const sCategory* category)
+{
+    // The new table goes to a file of its own first: a crash or a full disk
+    // while writing leaves the old rank file untouched.
+    const String& rankFile = category->rankFileName;
+    const String temporary = rankFile + ".tmp";
+    FILE* file = std::fopen(temporary.c_str(), "wb");
+    bool written = file != nullptr;
+    for (const sRank& rank : category->ranks) written = written && WriteRankEntry(file, rank);
+    written = written && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+    if (file && std::fclose(file) != 0) written = false;
+    written = written && std::rename(temporary.c_str(), rankFile.c_str()) == 0;
+    if (!written) {
+        if (file) std::remove(temporary.c_str());
+        DemoFatalError("cannot read rank %s", rankFile.c_str());
+    }
+}

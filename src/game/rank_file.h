@@ -1,0 +1,40 @@
+// The high-score table's entries and the rank file that keeps them: eight
+// entries back to back, each a 32-bit little-endian name length, the name's
+// bytes scrambled by adding rankScramble, and a 32-bit little-endian score.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+using String = std::string;
+
+struct sCategory;
+
+struct sRank {
+    String name;
+    int32_t score = 0;
+};
+
+constexpr int rankCount = 8;
+// Names are held in a buffer of this size on both sides: at most 255 bytes.
+constexpr int rankNameBufferSize = 256;
+// Added to every name byte on writing, taken off on reading (modulo 256).
+// Stored files depend on it: never change it.
+constexpr uint8_t rankScramble = 0x4D;
+
+// Writes one entry; false when the file refused the bytes.
+bool WriteRankEntry(FILE* file, const sRank& rank);
+// Reads one entry; false, with the entry left as it was, when the file ends
+// early or holds a name length over 255.
+bool ReadRankEntry(FILE* file, sRank* rank);
+// Writes the category's eight entries to a temporary file beside its rank
+// file and renames it over the rank file, so the old table stays whole until
+// the new one is on disk. A failure is the fatal error "cannot read rank %s".
+void WriteRankFile(const sCategory* category);
+
+// Every byte of a rank file goes out through this; tests replace it to make
+// a write fail.
+using RankFileWriter = size_t (*)(const void* data, size_t size, FILE* file);
+extern RankFileWriter rankFileWrite;

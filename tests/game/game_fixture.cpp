@@ -1,0 +1,262 @@
+#include "game_fixture.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <tuple>
+
+#include <jpeglib.h>
+#include <png.h>
+
+#include "diag/log.h"
+#include "files/archive_write.h"
+#include "files/pack.h"
+#include "game/game_random.h"
+#include "gfx/font.h"
+#include "platform/platform_null.h"
+#include "shell/demo_sys.h"
+#include "shell/keyboard.h"
+#include "sound/sound.h"
+#include "video/video.h"
+
+namespace fs = std::filesystem;
+
+Bytes JpegBytes(int width, int height, Pixel colour)
+{
+    static std::map<std::tuple<int, int, Pixel>, Bytes> made;
+    Bytes& bytes = made[{width, height, colour}];
+    if (!bytes.empty()) return bytes;
+
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    jpeg_mem_dest(&info, &out, &outSize);
+    info.image_width = width;
+    info.image_height = height;
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 100, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<uint8_t> row(size_t(width) * 3);
+    for (int x = 0; x < width; ++x) {
+        row[x * 3] = uint8_t(colour >> 16);
+        row[x * 3 + 1] = uint8_t(colour >> 8);
+        row[x * 3 + 2] = uint8_t(colour);
+    }
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    bytes.assign(out, out + outSize);
+    std::free(out);
+    return bytes;
+}
+
+Bytes PngBytes(int width, int height, const std::vector<Pixel>& pixels)
+{
+    Bytes bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &bytes,
+        [](png_structp p, png_bytep data, png_size_t length) {
+            auto* out = static_cast<Bytes*>(png_get_io_ptr(p));
+            out->insert(out->end(), data, data + length);
+        },
+        nullptr);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<uint8_t> row(size_t(width) * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Pixel p = pixels[size_t(y) * width + x];
+            row[x * 3] = uint8_t(p >> 16);
+            row[x * 3 + 1] = uint8_t(p >> 8);
+            row[x * 3 + 2] = uint8_t(p);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+Bytes TextBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+Bytes ArchiveBytes(const std::vector<std::pair<std::string, Bytes>>& files)
+{
+    std::vector<sLibSource> entries;
+    for (const auto& [name, bytes] : files) entries.push_back({name, VD_Pack(bytes), uint32_t(bytes.size())});
+    return VD_BuildLib(entries);
+}
+
+void WriteFile(const fs::path& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+Bytes ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string QuestionLine(const std::string& text, const std::vector<std::string>& answers, int correct)
+{
+    std::string line = text + "|" + std::to_string(answers.size()) + "|";
+    for (const std::string& answer : answers) line += answer + "|";
+    return line + std::to_string(correct) + "|\n";
+}
+
+std::string NumberedQuestions(int count, int answers)
+{
+    std::string text;
+    for (int k = 0; k < count; ++k) {
+        std::vector<std::string> list;
+        for (int a = 0; a < answers; ++a) list.push_back(std::to_string(k) + "-" + std::to_string(a));
+        text += QuestionLine("question " + std::to_string(k), list, 0);
+    }
+    return text;
+}
+
+// The cursor: a black (transparent) frame, a pure red pixel at its top-left
+// inside the frame, the rest white.
+std::vector<Pixel> CursorPixels()
+{
+    std::vector<Pixel> pixels(38 * 38, 0xFFFFFF);
+    for (int i = 0; i < 38; ++i) pixels[i] = pixels[37 * 38 + i] = pixels[i * 38] = pixels[i * 38 + 37] = 0;
+    pixels[1 * 38 + 1] = 0xFF0000;
+    return pixels;
+}
+
+void GameTest::SetUp()
+{
+    FrameworkTest::SetUp();
+    soundReady = false;
+    moduleLoaded = false;
+    sampleCount = 0;
+    music = 0;
+    randomSeed = 1;
+    currentArchive = nullptr;
+    rankFileWrite = [](const void* data, size_t size, FILE* file) { return std::fwrite(data, 1, size, file); };
+
+    oldDirectory = fs::current_path();
+    char pattern[] = "zub_game_test_XXXXXX";
+    directory = fs::temp_directory_path() / pattern;
+    std::string path = directory.string();
+    ASSERT_NE(mkdtemp(path.data()), nullptr);
+    directory = path;
+    fs::current_path(directory);
+
+    demoSys = sDemoSysVars();
+    demoVideo = sDemoVideo();
+    ASSERT_TRUE(DemoInitSystem(1, 0, "", 10, "zub", "ZUB the ultimate scene game 0.1uc", nullptr, 102, false));
+    SetResolution(640, 480, true);
+}
+
+void GameTest::TearDown()
+{
+    if (context) {
+        for (int i = 0; i < context->categoryCount; ++i) delete context->categories[i];
+        delete context->game;
+        delete context;
+        context = nullptr;
+    }
+    fs::current_path(oldDirectory);
+    std::error_code error;
+    fs::remove_all(directory, error);
+}
+
+void GameTest::WriteInterface()
+{
+    static const Bytes archive = ArchiveBytes({
+        {"start.jpg", JpegBytes(640, 480, startColour)},
+        {"font.jpg", JpegBytes(320, 200, 0xFFFFFF)},
+        {"main.jpg", JpegBytes(640, 480, menuColour)},
+        {"cursor.png", PngBytes(38, 38, CursorPixels())},
+        {"high.jpg", JpegBytes(640, 480, scoreColour)},
+        {"cat.jpg", JpegBytes(640, 480, categoryColour)},
+        {"game.jpg", JpegBytes(640, 480, gameColour)},
+        {"main.xm", TextBytes("module")},
+        {"move.wav", TextBytes("move")},
+        {"select.wav", TextBytes("select")},
+        {"msgtype.wav", TextBytes("type")},
+        {"msgback.wav", TextBytes("back")},
+        {"correct.wav", TextBytes("correct")},
+        {"wrong.wav", TextBytes("wrong")},
+    });
+    WriteFile("interface.zub", archive);
+}
+
+void GameTest::WriteCategory(const CategoryFiles& files)
+{
+    std::vector<std::pair<std::string, Bytes>> entries = {
+        {"info.jpg", JpegBytes(500, 100, files.infoColour)},
+        {"gameinfo.jpg", JpegBytes(128, 128, files.gameInfoColour)},
+        {"question.txt", TextBytes(files.questions)},
+    };
+    if (files.withInfoText) entries.push_back({"info.txt", TextBytes(files.infoText)});
+    entries.insert(entries.end(), files.extra.begin(), files.extra.end());
+    WriteFile(files.archive, ArchiveBytes(entries));
+}
+
+sGameContext* GameTest::Start(bool hidden)
+{
+    interface = VD_OpenLib(new sDemoLib, "interface.zub");
+    DemoLoadFont();
+    context = InitGameContext(new sGameContext, demoVideo.vscreen, interface, hidden);
+    return context;
+}
+
+void GameTest::Key(int key) { DemoPushKey(key); }
+void GameTest::At(uint32_t ms) { nullPlatform.ticks = ms; }
+
+uintptr_t GameTest::Handle(int sample) { return samples[sample]; }
+
+std::vector<uintptr_t> GameTest::Played()
+{
+    std::vector<uintptr_t> played = nullPlatform.playedSamples;
+    nullPlatform.playedSamples.clear();
+    return played;
+}
+
+Pixel GameTest::ScreenAt(int x, int y) { return demoVideo.vscreen[size_t(479 - y) * 640 + x]; }
+
+Pixel GameTest::PictureAt(const std::vector<Pixel>& picture, int x, int y)
+{
+    return picture[size_t(479 - y) * 640 + x];
+}
+
+void GameTest::StartGame(uint32_t ms)
+{
+    At(ms);
+    context->menuItem = 0;
+    Key(VK_RETURN);
+    Frame();   // the menu takes Enter
+    Frame();   // the game's first frame: question 1
+}
+
+void GameTest::AnswerRight(uint32_t ms)
+{
+    At(ms);
+    Key('1' + Game()->question.correctSlot);
+    Frame();
+}
+
+void GameTest::AnswerWrong(uint32_t ms)
+{
+    At(ms);
+    Key('1' + (Game()->question.correctSlot + 1) % Game()->question.answerCount);
+    Frame();
+}
