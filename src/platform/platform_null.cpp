@@ -142,18 +142,43 @@ void PlatAudioPlayModule(uintptr_t module) { nullPlatform.playedModules.push_bac
 
 bool PlatOpenTextWindow(PlatWindowKind kind, const char* title, PlatRect rect)
 {
+    if (nullPlatform.refuseTextWindows) return false;
     NullTextWindow& w = nullPlatform.textWindows[kind];
     w.open = true;
     w.title = title;
     w.rect = rect;
     w.text.clear();
+    w.canvas.clear();
     ++w.opened;
     return true;
 }
 
 void PlatCloseTextWindow(PlatWindowKind kind) { nullPlatform.textWindows[kind].open = false; }
 bool PlatTextWindowOpen(PlatWindowKind kind) { return nullPlatform.textWindows[kind].open; }
-void PlatSetWindowText(PlatWindowKind kind, const char* text) { nullPlatform.textWindows[kind].text = text; }
+
+void PlatSetWindowText(PlatWindowKind kind, const char* text)
+{
+    NullTextWindow& w = nullPlatform.textWindows[kind];
+    if (!w.open) return;
+    w.text = text;
+    ++w.textSets;
+    if (kind != PlatMonitorWindow) return;
+    // Each line covers only as many characters as it has.
+    std::string all = text;
+    size_t row = 0;
+    for (size_t start = 0; start < all.size(); ++row) {
+        size_t end = all.find('\n', start);
+        if (end == std::string::npos) end = all.size();
+        std::string line = all.substr(start, end - start);
+        if (w.canvas.size() <= row) w.canvas.resize(row + 1);
+        std::string& old = w.canvas[row];
+        if (old.size() > line.size()) line += old.substr(line.size());
+        old = line;
+        start = end + 1;
+    }
+}
+
+void NullCloseTextWindowByUser(PlatWindowKind kind) { nullPlatform.closedByUser |= 1 << kind; }
 
 int PlatServiceWindows()
 {

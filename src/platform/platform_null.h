@@ -19,7 +19,11 @@ struct NullTextWindow {
     std::string title;
     PlatRect rect;
     std::string text;
-    int opened = 0;   // how many times it was opened
+    int opened = 0;     // how many times it was opened
+    int textSets = 0;   // how many times its text was set
+    // The monitor window paints its lines over the last picture without
+    // erasing it: row by row, what is on the window now.
+    std::vector<std::string> canvas;
 };
 
 struct NullPlatform {
@@ -66,6 +70,7 @@ struct NullPlatform {
     int modulesLoaded = 0;
 
     NullTextWindow textWindows[2];
+    bool refuseTextWindows = false;  // opening a text window fails
     int closedByUser = 0;            // bits handed out by the next service
 
     std::vector<PlatMenuItem> menu;
@@ -76,5 +81,7 @@ extern NullPlatform nullPlatform;
 void NullReset();
 void NullPushEvent(PlatMessage message, uint32_t wParam = 0, int32_t lParam = 0);
 void NullPushKey(int virtualKey);
+// The user clicks the close box of a text window (seen at the next service).
+void NullCloseTextWindowByUser(PlatWindowKind kind);
 // The pixel at column x of screen line y (0 at the top) of the last frame.
 uint32_t NullFramePixel(int x, int y);

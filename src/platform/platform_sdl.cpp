@@ -29,7 +29,8 @@ int SDLCALL KeepUsedEvents(void*, SDL_Event* event)
         if (event->window.event == SDL_WINDOWEVENT_CLOSE ||
             event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             return 1;
-        return 0;
+        // The extra windows put their picture back when uncovered.
+        return event->window.event == SDL_WINDOWEVENT_EXPOSED && SdlIsExtraWindowEvent(*event);
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
     case SDL_MOUSEWHEEL:

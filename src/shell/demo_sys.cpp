@@ -6,6 +6,7 @@
 
 #include "diag/log.h"
 #include "diag/monitor.h"
+#include "shell/menu.h"
 #include "video/video.h"
 
 sDemoSysVars demoSys;
@@ -62,6 +63,7 @@ bool DemoInitSystem(int instance, int previousInstance, const String& /*commandL
     demoSys.mainWindow = demoSys.windowRegistered &&
         PlatCreateMainWindow(windowTitle.c_str(), outerWidth, outerHeight, demoSys.hasMenu);
     if (!demoSys.mainWindow) return false;
+    if (demoSys.hasMenu) DemoInstallMenu();
 
     (void)showCommand;
     PlatShowMainWindow();

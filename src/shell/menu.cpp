@@ -42,10 +42,7 @@ void MenuCommand(PlatMessage, uint32_t wParam, int32_t)
         break;
     case CmdShowMonitor: ShowMonitorWindow(); break;
     case CmdHideMonitor: HideMonitorWindow(); break;
-    case CmdClearMonitor:
-        // Clearing the monitor stops watching every value.
-        for (sMonitorValue& slot : monitorValues) slot.inUse = false;
-        break;
+    case CmdClearMonitor: MonitorClear(); break;
     default: break;
     }
 }
