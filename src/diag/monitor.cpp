@@ -73,6 +73,8 @@ void MonitorRemove(const std::string& name)
 void MonitorClear()
 {
     for (sMonitorValue& slot : monitorValues) slot.inUse = false;
+    // The window paints without erasing: wipe what the old values left.
+    if (monitorWindowOpen) PlatClearTextWindow(PlatMonitorWindow);
 }
 
 void DrawMonitorLine(int row, std::vector<std::string>& page, const char* format, ...)

@@ -40,7 +40,7 @@ void MonitorAddFloat(const std::string& name, float* value);
 void MonitorAddByte(const std::string& name, unsigned char* value);
 // Stops watching every value of that name.
 void MonitorRemove(const std::string& name);
-// Stops watching every value.
+// Stops watching every value and wipes the open window.
 void MonitorClear();
 // Called by the pump after every presentation: repaints the open window.
 void MonitorRefresh();

@@ -144,6 +144,8 @@ bool PlatTextWindowOpen(PlatWindowKind kind);
 // The whole text of a window (lines separated by CR LF or LF); the log window
 // follows its end.
 void PlatSetWindowText(PlatWindowKind kind, const char* text);
+// Erases what a text window shows (the monitor window paints without erasing).
+void PlatClearTextWindow(PlatWindowKind kind);
 // Handles the extra windows' events; returns a bit per window that its
 // user closed since the last call (1 << kind).
 int PlatServiceWindows();

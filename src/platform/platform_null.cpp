@@ -178,6 +178,13 @@ void PlatSetWindowText(PlatWindowKind kind, const char* text)
     }
 }
 
+void PlatClearTextWindow(PlatWindowKind kind)
+{
+    NullTextWindow& w = nullPlatform.textWindows[kind];
+    w.text.clear();
+    w.canvas.clear();
+}
+
 void NullCloseTextWindowByUser(PlatWindowKind kind) { nullPlatform.closedByUser |= 1 << kind; }
 
 int PlatServiceWindows()

@@ -410,6 +410,19 @@ void PlatSetWindowText(PlatWindowKind kind, const char* text)
     ShowCanvas(w);
 }
 
+void PlatClearTextWindow(PlatWindowKind kind)
+{
+    SdlTextWindow& w = textWindows[kind];
+    if (!w.window) return;
+    if (kind == PlatLogWindow) {
+        SetLogText(w, "");
+        DrawLogWindow(w);
+    } else {
+        MakeCanvas(w, false);
+    }
+    ShowCanvas(w);
+}
+
 int PlatServiceWindows()
 {
     int closed = 0;

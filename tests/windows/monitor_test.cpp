@@ -110,6 +110,7 @@ TEST_F(MonitorTest, ClearMonitorStopsWatchingEveryValue)
     Command(CmdClearMonitor);
     for (const sMonitorValue& slot : monitorValues) EXPECT_FALSE(slot.inUse);
     EXPECT_EQ(Shown(), "");
+    EXPECT_TRUE(MonitorWindow().canvas.empty());   // nothing of the old lines stays
 }
 
 TEST_F(MonitorTest, ShowingTwiceOpensOneWindowHidingAClosedOneDoesNothingAndTheCloseBoxCloses)
