@@ -9,17 +9,18 @@ namespace {
 constexpr uint64_t numberCeiling = uint64_t(1) << 40;
 
 // Tag bits and data bytes come from one byte sequence. Reading past the end
-// yields zeros and sets `ended`; callers check it before acting on a token.
+// yields zeros and sets `ended`.
+// The tag keeps a marker bit below its unread bits: when only the marker is
+// left in the low byte, the next bit needs a new tag byte.
 struct sBitReader {
     const uint8_t* in;
     const uint8_t* end;
-    uint32_t tag = 0;
-    int bitsLeft = 0;
+    uint32_t tag = 0x80;
     bool ended = false;
 
     uint8_t Byte()
     {
-        if (in == end) {
+        if (in == end) [[unlikely]] {
             ended = true;
             return 0;
         }
@@ -28,12 +29,10 @@ struct sBitReader {
 
     uint32_t Bit()
     {
-        if (bitsLeft == 0) {
-            tag = Byte();
-            bitsLeft = 8;
-        }
-        --bitsLeft;
-        return (tag >> bitsLeft) & 1;
+        tag <<= 1;
+        if ((tag & 0xFF) == 0) [[unlikely]]
+            tag = uint32_t(Byte()) << 1 | 1;
+        return (tag >> 8) & 1;
     }
 
     // Pairs of (more, data) bits after an implicit leading 1.
@@ -44,18 +43,28 @@ struct sBitReader {
         do {
             more = Bit();
             value = 2 * value + Bit();
-            if (value > numberCeiling) value = numberCeiling;
-        } while (more && !ended);
+            if (value > numberCeiling) [[unlikely]] value = numberCeiling;
+        } while (more);
         return value;
     }
 };
 
 // Copies byte by byte in increasing order, so a distance below the length
 // repeats the last `distance` bytes. Wider steps only where they cannot
-// overlap.
-inline uint8_t* CopyMatch(uint8_t* out, size_t distance, size_t length)
+// overlap; with room behind the copy, whole 16-byte steps that may run past
+// its end into bytes the next tokens overwrite.
+inline uint8_t* CopyMatch(uint8_t* out, uint8_t* outEnd, size_t distance, size_t length)
 {
     const uint8_t* from = out - distance;
+    if (distance >= 16 && size_t(outEnd - out) >= length + 16) {
+        uint8_t* end = out + length;
+        do {
+            std::memcpy(out, from, 16);
+            out += 16;
+            from += 16;
+        } while (out < end);
+        return end;
+    }
     if (distance == 1) {
         std::memset(out, *from, length);
         return out + length;
@@ -89,16 +98,16 @@ sDepackResult VD_Depack(const uint8_t* source, size_t sourceLength,
         if (distance == 0) return DepackStatus::zeroDistance;
         if (distance > uint64_t(out - destination)) return DepackStatus::beforeStart;
         if (length > uint64_t(outEnd - out)) return DepackStatus::outputFull;
-        out = CopyMatch(out, size_t(distance), size_t(length));
+        out = CopyMatch(out, outEnd, size_t(distance), size_t(length));
         return DepackStatus::ok;
     };
 
     for (;;) {
         if (!bits.Bit()) {
-            uint8_t literal = bits.Byte();
-            if (bits.ended) { status = DepackStatus::inputEnded; break; }
+            // Past the end every token would read as a zero literal: stop here.
+            if (bits.in == bits.end) { bits.ended = true; break; }
             if (out == outEnd) { status = DepackStatus::outputFull; break; }
-            *out++ = literal;
+            *out++ = *bits.in++;
             continue;
         }
         if (!bits.Bit()) {
@@ -107,13 +116,11 @@ sDepackResult VD_Depack(const uint8_t* source, size_t sourceLength,
             uint64_t distance, length;
             if (high == 2) {
                 length = bits.Number();
-                if (bits.ended) { status = DepackStatus::inputEnded; break; }
                 if (lastDistance == 0) { status = DepackStatus::noLastDistance; break; }
                 distance = lastDistance;
             } else {
                 distance = (high - 3) * 256 + bits.Byte();
                 length = bits.Number();
-                if (bits.ended) { status = DepackStatus::inputEnded; break; }
                 if (distance <= 127) length += 2;
                 if (distance == 0) { status = DepackStatus::zeroDistance; break; }
                 lastDistance = distance;
@@ -125,7 +132,6 @@ sDepackResult VD_Depack(const uint8_t* source, size_t sourceLength,
         if (!bits.Bit()) {
             // Short match, or the end marker when the distance is 0.
             uint8_t code = bits.Byte();
-            if (bits.ended) { status = DepackStatus::inputEnded; break; }
             if ((code >> 1) == 0) break;
             status = copy(code >> 1, 2 + (code & 1));
             if (status != DepackStatus::ok) break;
@@ -136,7 +142,6 @@ sDepackResult VD_Depack(const uint8_t* source, size_t sourceLength,
         near |= bits.Bit() << 2;
         near |= bits.Bit() << 1;
         near |= bits.Bit();
-        if (bits.ended) { status = DepackStatus::inputEnded; break; }
         if (near == 0) {
             if (out == outEnd) { status = DepackStatus::outputFull; break; }
             *out++ = 0;
@@ -145,6 +150,10 @@ sDepackResult VD_Depack(const uint8_t* source, size_t sourceLength,
         status = copy(near, 1);
         if (status != DepackStatus::ok) break;
     }
+
+    // Past the end the reader gives zeros: a token cut off there may still
+    // have made a bounded copy, but whatever stopped the loop, the input ran out.
+    if (bits.ended) status = DepackStatus::inputEnded;
 
     sDepackResult result;
     result.status = status;
