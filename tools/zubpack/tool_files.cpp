@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -32,13 +33,20 @@ bool ReadWholeFile(const String& path, std::vector<uint8_t>* bytes, String* erro
 
 bool WriteWholeFile(const String& path, const std::vector<uint8_t>& bytes, String* error)
 {
-    String temporary = path + ".zubpack-tmp";
-    // O_EXCL|O_NOFOLLOW: never write through a link someone left in place.
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
+    // A fresh file of a unique name (mkstemp opens with O_EXCL), so nothing
+    // is ever written through a link left in place.
+    std::vector<char> temporaryName(path.begin(), path.end());
+    for (char c : String(".zubpack-XXXXXX")) temporaryName.push_back(c);
+    temporaryName.push_back('\0');
+    int fd = mkstemp(temporaryName.data());
     if (fd < 0) {
-        *error = temporary + ": " + std::strerror(errno);
+        *error = path + ": " + std::strerror(errno);
         return false;
     }
+    const String temporary = temporaryName.data();
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
