@@ -376,6 +376,9 @@ bool PlatOpenTextWindow(PlatWindowKind kind, const char* title, PlatRect rect)
     int height = std::max(1, rect.bottom - rect.top - PlatMenuBarHeight());
     w.window = SDL_CreateWindow(title, rect.left, rect.top, width, height, SDL_WINDOW_RESIZABLE);
     if (!w.window) return false;
+    // The software renderer draws into the window's surface; without this
+    // hint SDL keeps that surface in a hidden accelerated renderer of its own.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!w.renderer) {
         DestroyTextWindow(w);
