@@ -55,5 +55,5 @@ void generateFontSheet(const std::filesystem::path& outDir) {
             }
         }
     }
-    writeJpeg(outDir / "font.jpg", sheet, 95);
+    writeJpeg(outDir / "font.jpg", sheet, 97);
 }

@@ -1,0 +1,216 @@
+// Category output: pictures, copied texts, question pictures, the tool's
+// refusals, determinism, and the project's own question files.
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "content_support.h"
+#include "glyph_table.h"
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> f;
+    size_t start = 0;
+    for (size_t bar; (bar = line.find('|', start)) != std::string::npos; start = bar + 1)
+        f.push_back(line.substr(start, bar - start));
+    return f;
+}
+
+std::array<double, 3> MeanColour(const Picture& p) {
+    std::array<double, 3> sum{};
+    for (size_t i = 0; i < p.rgb.size(); ++i) sum[i % 3] += p.rgb[i];
+    for (double& s : sum) s /= double(p.width) * p.height;
+    return sum;
+}
+
+TEST(CategoryOutput, EachCategoryGetsItsPicturesTextsAndQuestionPictures) {
+    const fs::path& out = TestOutput();
+    for (const char* folder : {"alpha", "beta"}) {
+        SCOPED_TRACE(folder);
+        Picture info = LoadPicture(out / folder / "info.jpg");
+        EXPECT_EQ(info.width, 500);
+        EXPECT_EQ(info.height, 100);
+        Picture emblem = LoadPicture(out / folder / "gameinfo.jpg");
+        EXPECT_EQ(emblem.width, 128);
+        EXPECT_EQ(emblem.height, 128);
+        for (const char* text : {"info.txt", "question.txt"})
+            EXPECT_EQ(ReadBytes(out / folder / text), ReadBytes(TestContent() / folder / text)) << text;
+    }
+    Picture flag = LoadPicture(out / "alpha" / "flag_jp.png");
+    EXPECT_EQ(flag.width, 128);
+    EXPECT_EQ(flag.height, 128);
+    EXPECT_EQ(ListFiles(out / "alpha").size(), 5u);
+    EXPECT_EQ(ListFiles(out / "beta").size(), 4u);
+    EXPECT_FALSE(fs::exists(out / "not a category"));
+}
+
+TEST(CategoryOutput, CategoriesHaveTheirOwnColours) {
+    auto a = MeanColour(LoadPicture(TestOutput() / "alpha" / "info.jpg"));
+    auto b = MeanColour(LoadPicture(TestOutput() / "beta" / "info.jpg"));
+    double distance = std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+    EXPECT_GT(distance, 8.0);
+}
+
+TEST(CategoryOutput, TwoRunsWriteTheSameBytes) {
+    fs::path second = ScratchFolder("second");
+    ToolRun run = RunZubassets(second, TestContent());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::vector<fs::path> files = ListFiles(TestOutput());
+    ASSERT_EQ(files, ListFiles(second));
+    EXPECT_GE(files.size(), 14u + 9u);
+    for (const fs::path& f : files) EXPECT_EQ(ReadBytes(TestOutput() / f), ReadBytes(second / f)) << f;
+}
+
+TEST(CategoryOutput, APictureLyingInTheFolderIsCopied) {
+    fs::path content = ScratchFolder("own_picture");
+    fs::create_directories(content / "own");
+    WriteBytes(content / "own" / "info.txt", "Own Pictures\n");
+    WriteBytes(content / "own" / "question.txt", "[..mine.png]What is this?|2|A cursor|A cat|0|\n");
+    const std::string picture = ReadBytes(TestOutput() / "interface" / "cursor.png");
+    WriteBytes(content / "own" / "mine.png", picture);
+    fs::path out = ScratchFolder("own_picture_out");
+    ToolRun run = RunZubassets(out, content);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(ReadBytes(out / "own" / "mine.png"), picture);
+}
+
+struct Refusal {
+    const char* questions;
+    const char* message;
+};
+
+TEST(CategoryOutput, QuestionFilesTheGameWouldStopOnAreRefused) {
+    const Refusal cases[] = {
+        {"No bars at all\n", "line 1"},
+        {"Fine?|2|a|b|0|\nCount?|9|a|b|0|\n", "line 2: answer count"},
+        {"Short?|3|a|b|\n", "fewer answer fields"},
+        {"Index?|2|a|b|5|\n", "answer index out of range"},
+        {"Fine?|2|a|b|0|\n\nAfter a blank line?|2|a|b|0|\n", "line 2"},
+        {"[xxno_such_picture.png]What?|2|a|b|0|\n", "no_such_picture.png"},
+        {"[xx../escape.png]What?|2|a|b|0|\n", "not a plain file name"},
+        {"[xxunclosed.png What?|2|a|b|0|\n", "picture reference"},
+        {"", "holds no question"},
+    };
+    for (const Refusal& r : cases) {
+        SCOPED_TRACE(r.questions);
+        fs::path content = ScratchFolder("refused");
+        fs::create_directories(content / "bad");
+        WriteBytes(content / "bad" / "info.txt", "Bad\n");
+        WriteBytes(content / "bad" / "question.txt", r.questions);
+        ToolRun run = RunZubassets(ScratchFolder("refused_out"), content);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.output.find(r.message), std::string::npos) << run.output;
+    }
+}
+
+// ---- The project's own content ----------------------------------------------
+
+std::vector<fs::path> StockCategories() {
+    std::vector<fs::path> folders;
+    for (const auto& e : fs::directory_iterator(StockContent()))
+        if (e.is_directory() && fs::exists(e.path() / "info.txt")) folders.push_back(e.path());
+    std::sort(folders.begin(), folders.end());
+    return folders;
+}
+
+// Lines the game's printer fills with a text in a target of the given width.
+int PrintedLines(const std::string& text, int width) {
+    int lines = 1, x = 0;
+    for (char c : text) {
+        if (c == ' ') x += kSpaceAdvance;
+        else if (c == '/') x = 0, ++lines;
+        else if (const FontGlyph* g = findGlyph(c)) {
+            int w = g->right - g->left;
+            if (x + w > width) x = 0, ++lines;
+            x += w;
+        }
+    }
+    return lines;
+}
+
+bool Printable(char c) { return c == ' ' || findGlyph(c) != nullptr; }
+
+TEST(StockContent, EveryCategoryIsGeneratedWithItsQuestionPictures) {
+    const fs::path& out = StockOutput();
+    ASSERT_FALSE(StockCategories().empty());
+    for (const fs::path& folder : StockCategories()) {
+        const std::string name = folder.filename().string();
+        SCOPED_TRACE(name);
+        Picture info = LoadPicture(out / name / "info.jpg");
+        EXPECT_EQ(info.width * 1000 + info.height, 500 * 1000 + 100);
+        Picture emblem = LoadPicture(out / name / "gameinfo.jpg");
+        EXPECT_EQ(emblem.width * 1000 + emblem.height, 128 * 1000 + 128);
+        for (const std::string& line : Lines(ReadBytes(folder / "question.txt"))) {
+            if (line.empty() || line[0] != '[') continue;
+            size_t close = line.find(']', 3);
+            ASSERT_NE(close, std::string::npos) << line;
+            fs::path picture = out / name / line.substr(3, close - 3);
+            ASSERT_TRUE(fs::exists(picture)) << picture;
+            Picture p = LoadPicture(picture);
+            EXPECT_EQ(p.width * 1000 + p.height, 128 * 1000 + 128) << picture;
+        }
+    }
+}
+
+TEST(StockContent, QuestionsLoadAndPrintWithinTheirBoxes) {
+    for (const fs::path& folder : StockCategories()) {
+        const std::string name = folder.filename().string();
+        const std::vector<std::string> lines = Lines(ReadBytes(folder / "question.txt"));
+        EXPECT_GE(lines.size(), 11u) << name << ": a game draws eleven questions";
+        for (size_t n = 0; n < lines.size(); ++n) {
+            SCOPED_TRACE(name + "/question.txt line " + std::to_string(n + 1));
+            std::string line = lines[n];
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            const std::vector<std::string> f = Fields(line);
+            ASSERT_GE(f.size(), 2u);
+            const int count = std::atoi(f[1].c_str());
+            ASSERT_GE(count, 2);
+            ASSERT_LE(count, 8);
+            ASSERT_GE(f.size(), size_t(count) + 3);
+            const int correct = std::atoi(f[count + 2].c_str());
+            EXPECT_GE(correct, 0);
+            EXPECT_LT(correct, count);
+            std::string text = f[0];
+            if (!text.empty() && text[0] == '[') text = text.substr(text.find(']') + 1);
+            EXPECT_FALSE(text.empty());
+            EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return Printable(c) || c == '/'; })) << text;
+            EXPECT_LE(PrintedLines(text, 500), 3) << text;
+            std::set<std::string> distinct;
+            for (int i = 0; i < count; ++i) {
+                const std::string& a = f[2 + i];
+                EXPECT_FALSE(a.empty());
+                EXPECT_TRUE(std::all_of(a.begin(), a.end(), Printable)) << a;
+                EXPECT_LE(textWidth(a), 470) << a;
+                EXPECT_TRUE(distinct.insert(a).second) << "answer given twice: " << a;
+            }
+        }
+    }
+}
+
+TEST(StockContent, FlagsAskAboutThirtyOrMoreDifferentFlags) {
+    const fs::path folder = StockContent() / "flags";
+    EXPECT_EQ(ReadBytes(folder / "info.txt"), "Flags of the World\n");
+    std::set<std::string> pictures, countries;
+    for (const std::string& line : Lines(ReadBytes(folder / "question.txt"))) {
+        ASSERT_EQ(line.rfind("[fl", 0), 0u) << "every flag question shows its flag: " << line;
+        const std::vector<std::string> f = Fields(line);
+        ASSERT_GE(f.size(), 7u);
+        pictures.insert(line.substr(3, line.find(']') - 3));
+        countries.insert(f[2 + std::atoi(f[f.size() - 1].c_str())]);
+    }
+    EXPECT_GE(pictures.size(), 30u);
+    EXPECT_EQ(countries.size(), pictures.size()) << "two flags with the same right answer";
+}
+
+}  // namespace
