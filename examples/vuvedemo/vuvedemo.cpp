@@ -2,7 +2,7 @@
 // File switches to fullscreen and exits, VuveVodiro opens the log window and
 // the monitor window (frame count, rate, time, palette shift and the effect's
 // name are watched) and switches the rate display. Esc quits, Space changes
-// the palette.
+// the palette and logs it; the rate goes to the log once a second.
 #include <cmath>
 #include <cstdint>
 #include <string>

@@ -120,7 +120,7 @@ import -window root "$out/screen.png"
 # The wheel scrolls the log window back.
 eval "$(xdotool getwindowgeometry --shell "$log")"
 xdotool mousemove $((X + 200)) $((Y + 140)) click --repeat 5 4
-sleep 0.3
+sleep 1
 import -window "$log" "$out/log-scrolled.png"
 changed=$(compare -metric AE "$out/log-window.png" "$out/log-scrolled.png" null: 2>&1)
 echo "log window scrolled: $changed pixels changed"
