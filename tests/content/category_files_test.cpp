@@ -186,6 +186,13 @@ TEST(StockContent, QuestionsLoadAndPrintWithinTheirBoxes) {
             EXPECT_FALSE(text.empty());
             EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return Printable(c) || c == '/'; })) << text;
             EXPECT_LE(PrintedLines(text, 500), 3) << text;
+            // The printer breaks wherever a line runs out, even inside a word:
+            // every line between '/' breaks must fit the 500 pixels.
+            for (size_t start = 0; start <= text.size();) {
+                size_t end = std::min(text.find('/', start), text.size());
+                EXPECT_LE(textWidth(text.substr(start, end - start)), 500) << "a word is split: " << text;
+                start = end + 1;
+            }
             std::set<std::string> distinct;
             for (int i = 0; i < count; ++i) {
                 const std::string& a = f[2 + i];

@@ -1,5 +1,6 @@
 #include "question_file.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "glyph_table.h"
@@ -88,6 +89,14 @@ QuestionFile parseQuestionFile(const std::string& bytes) {
             }
         if (printedLines(shown) > kQuestionLines)
             file.warnings.push_back(where + "question text needs more than three lines");
+        for (size_t start = 0; start <= shown.size();) {
+            size_t end = std::min(shown.find('/', start), shown.size());
+            if (textWidth(shown.substr(start, end - start)) > 500) {
+                file.warnings.push_back(where + "question line wider than 500 pixels: the game splits a word; break it with '/'");
+                break;
+            }
+            start = end + 1;
+        }
         for (const std::string& a : q.answers) {
             for (char c : a)
                 if (!printable(c) || c == '/') {
