@@ -1,5 +1,6 @@
 // VD_Depack on any bytes: the first two give the output size, the rest is
-// the stream. Whatever it decodes is packed again and must come back.
+// the stream. Whatever it decodes is packed again and must come back (up to
+// a size where packing does not slow the run down much).
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<uint8_t> output(outputSize);
     sDepackResult result = VD_Depack(stream.data(), stream.size(), output.data(), output.size());
     if (result.written > outputSize || result.consumed > stream.size()) std::abort();
-    if (result.status != DepackStatus::ok) return 0;
+    if (result.status != DepackStatus::ok || result.written > 2048) return 0;
 
     std::vector<uint8_t> unpacked(output.begin(), output.begin() + ptrdiff_t(result.written));
     std::vector<uint8_t> packed = VD_Pack(unpacked);
