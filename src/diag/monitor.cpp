@@ -100,7 +100,7 @@ void MonitorRefresh()
     if (!monitorWindowOpen) return;
 
     // The watched values without gaps, in slot order. The window paints each
-    // line over the last picture without erasing it first.
+    // line over its own row; rows below the last line are left as they are.
     std::vector<std::string> page;
     int row = 0;
     for (const sMonitorValue& slot : monitorValues)

@@ -163,17 +163,14 @@ void PlatSetWindowText(PlatWindowKind kind, const char* text)
     w.text = text;
     ++w.textSets;
     if (kind != PlatMonitorWindow) return;
-    // Each line covers only as many characters as it has.
+    // Each line renews its row; rows below the last line keep what they had.
     std::string all = text;
     size_t row = 0;
     for (size_t start = 0; start < all.size(); ++row) {
         size_t end = all.find('\n', start);
         if (end == std::string::npos) end = all.size();
-        std::string line = all.substr(start, end - start);
         if (w.canvas.size() <= row) w.canvas.resize(row + 1);
-        std::string& old = w.canvas[row];
-        if (old.size() > line.size()) line += old.substr(line.size());
-        old = line;
+        w.canvas[row] = all.substr(start, end - start);
         start = end + 1;
     }
 }

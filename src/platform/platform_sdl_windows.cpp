@@ -279,18 +279,24 @@ void DrawLogWindow(SdlTextWindow& w)
     SDL_SetRenderTarget(w.renderer, nullptr);
 }
 
-// Each line covers only what its text covers; nothing is erased.
+// Each line renews its whole row, so a value that got shorter leaves no
+// digits of the old one; rows below the last line are not erased.
 void PaintMonitorLines(SdlTextWindow& w, const char* text)
 {
     if (!w.canvas) return;
     SDL_SetRenderTarget(w.renderer, w.canvas);
     int lineHeight = LineHeight();
+    int canvasWidth = 0;
+    SDL_QueryTexture(w.canvas, nullptr, nullptr, &canvasWidth, nullptr);
     std::string line;
     int row = 0;
     for (const char* p = text; *p; ++row) {
         const char* end = std::strchr(p, '\n');
         if (!end) end = p + std::strlen(p);
         line.assign(p, end);
+        SDL_Rect rowRect{0, row * lineHeight, canvasWidth, lineHeight};
+        SDL_SetRenderDrawColor(w.renderer, 255, 255, 255, 255);
+        SDL_RenderFillRect(w.renderer, &rowRect);
         SdlDrawText(w.renderer, 0, row * lineHeight, line.c_str());
         p = *end ? end + 1 : end;
     }

@@ -61,7 +61,7 @@ TEST_F(MonitorTest, RemovingTheSecondValueMovesTheThirdUpWithoutWipingTheOldRow)
     EXPECT_EQ(Shown(), "a: 1\nc: 3\n");
     const std::vector<std::string>& canvas = MonitorWindow().canvas;
     ASSERT_EQ(canvas.size(), 3u);
-    EXPECT_EQ(canvas[1], "c: 322");   // the tail of "bb: 22" stays
+    EXPECT_EQ(canvas[1], "c: 3");     // nothing of "bb: 22" is left on its row
     EXPECT_EQ(canvas[2], "c: 3");     // the row below is not wiped
 
     MonitorAddInt("d", &c);   // the freed slot is reused first

@@ -1,0 +1,80 @@
+// Frames per second of the framework's presentation against a bare SDL loop
+// that only locks, copies and presents a 640 x 480 texture. Both run in one
+// process on the same display (run it under Xvfb or on a desktop).
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "shell/demo_sys.h"
+#include "shell/keyboard.h"
+#include "video/video.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+double BareSdlLoop(int frames)
+{
+    SDL_Window* window = SDL_CreateWindow("bare", 0, 0, 640, 480, 0);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
+                                             SDL_TEXTUREACCESS_STREAMING, 640, 480);
+    std::vector<uint32_t> picture(640 * 480, 0x204080);
+    auto start = Clock::now();
+    for (int i = 0; i < frames; ++i) {
+        picture[i % picture.size()] = i;
+        void* pixels;
+        int pitch;
+        SDL_LockTexture(texture, nullptr, &pixels, &pitch);
+        for (int row = 0; row < 480; ++row)
+            std::memcpy(static_cast<uint8_t*>(pixels) + row * pitch, &picture[(479 - row) * 640], 640 * 4);
+        SDL_UnlockTexture(texture);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+        SDL_PumpEvents();
+    }
+    double fps = frames / Seconds(start);
+    SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    return fps;
+}
+
+double FrameworkLoop(int frames)
+{
+    for (int i = 0; i < 50; ++i) DemoPumpAndPresent();   // let the window settle
+    auto start = Clock::now();
+    for (int i = 0; i < frames; ++i) {
+        demoVideo.vscreen[i % (640 * 480)] = i;
+        DemoPumpAndPresent();
+    }
+    return frames / Seconds(start);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int frames = argc > 1 ? std::atoi(argv[1]) : 2000;
+    SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "no display: %s\n", SDL_GetError());
+        return 1;
+    }
+    double bare = BareSdlLoop(frames);
+
+    DemoInitSystem(1, 0, "", 10, "bench", "present bench", nullptr, 102, false);
+    SetResolution(640, 480, true);
+    double framework = FrameworkLoop(frames);
+
+    std::printf("%-34s %12s %12s\n", "presentation, 640 x 480", "frames/s", "vs bare");
+    std::printf("%-34s %12.1f %11.2fx\n", "DemoPumpAndPresent", framework, framework / bare);
+    std::printf("%-34s %12.1f %11.2fx\n", "bare SDL lock, copy, present", bare, 1.0);
+    return 0;
+}
