@@ -160,10 +160,10 @@ void emblem(Image& img, const Theme& t, const std::string& title) {
         bool start = true;
         for (char c : title) {
             if (std::isalnum(static_cast<unsigned char>(c)) && start && initials.size() < 2)
-                initials += char(std::toupper(static_cast<unsigned char>(c)));
+                initials.push_back(char(std::toupper(static_cast<unsigned char>(c))));
             start = c == ' ';
         }
-        if (initials.empty()) initials = "?";
+        if (initials.empty()) initials.push_back('?');
         Mask m = textMask("DejaVuSans-Bold.ttf", initials, 46, 84);
         drawLettering(img, m, 64 - m.width / 2, 64 - m.height / 2, themedChrome(t));
         break;

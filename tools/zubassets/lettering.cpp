@@ -171,10 +171,6 @@ void drawLettering(Image& img, const Mask& mask, int x, int y, const LetterStyle
     for (int j = 0; j < m.height; ++j) {
         float t = float(j - margin) / float(std::max(1, mask.height - 1));
         Colour c = gradient(st.fill, t);
-        if (st.shineStrength > 0) {
-            float d = std::abs(t - st.shineAt);
-            c = mix(c, {1, 1, 1}, st.shineStrength * clamp01(1 - d * 10));
-        }
         for (int i = 0; i < m.width; ++i)
             if (float a = m.at(i, j); a > 0) blendPixel(img, ox + i, oy + j, c, a);
     }

@@ -64,9 +64,6 @@ struct LetterStyle {
     Colour glow{0, 0, 0};
     float glowAlpha = 0;
     int glowRadius = 0;
-    // A bright horizontal band across the letters (chrome look), as fraction of the ink height; 0 = none.
-    float shineAt = 0;
-    float shineStrength = 0;
 };
 
 // Composites a target-resolution mask at (x, y) with the style.
@@ -75,6 +72,6 @@ void drawLettering(Image& img, const Mask& m, int x, int y, const LetterStyle& s
 // Convenience: renders text with a font so that its ink is at most maxW wide
 // and exactly inkHeight rows tall (capitals), returns the mask cropped to ink.
 Mask textMask(std::string_view fontName, std::string_view text, int inkHeight, int maxW = 100000);
-// The same, scaled horizontally to fill exactly w (clamped by the ratio limits).
+// Draws such a text with its ink centred on column cx, its top on row top.
 void drawTextCentred(Image& img, std::string_view fontName, std::string_view text, int cx, int top, int inkHeight,
                      int maxW, const LetterStyle& style);

@@ -36,7 +36,7 @@ void starfield(Image& img, Rect area, uint32_t seed, int count, Colour tint) {
     }
 }
 
-void copperBar(Image& img, float cy, float half, Colour colour, int x0, int x1) {
+void copperBar(Image& img, float cy, float half, Colour colour, int x0, int x1, int fade) {
     if (x1 < 0) x1 = img.width;
     for (int y = int(cy - half) - 1; y <= int(cy + half) + 1; ++y) {
         if (y < 0 || y >= img.height) continue;
@@ -45,7 +45,10 @@ void copperBar(Image& img, float cy, float half, Colour colour, int x0, int x1) 
         float shade = std::cos(d * kPi * 0.5f);
         Colour c = mix(colour * shade, {1, 1, 1}, std::pow(shade, 8.0f) * 0.7f);
         float alpha = clamp01(shade * 1.6f);
-        for (int x = std::max(0, x0); x < std::min(img.width, x1); ++x) blendPixel(img, x, y, c, alpha);
+        for (int x = std::max(0, x0); x < std::min(img.width, x1); ++x) {
+            float edge = fade > 0 ? clamp01(float(std::min(x - x0, x1 - 1 - x)) / float(fade)) : 1.0f;
+            blendPixel(img, x, y, c, alpha * edge);
+        }
     }
 }
 

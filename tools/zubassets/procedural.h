@@ -19,8 +19,9 @@ void verticalGradient(Image& img, const std::vector<Colour>& stops);
 // Stars in a rectangle: count points of varying brightness, the brightest with glints.
 void starfield(Image& img, Rect area, uint32_t seed, int count, Colour tint);
 
-// One copper bar: a horizontal band, bright in the middle, from y - half to y + half.
-void copperBar(Image& img, float centreY, float half, Colour colour, int x0 = 0, int x1 = -1);
+// One copper bar: a horizontal band, bright in the middle, from y - half to y + half,
+// between columns x0 and x1 (x1 -1: the right edge), fading in over `fade` pixels at both ends.
+void copperBar(Image& img, float centreY, float half, Colour colour, int x0 = 0, int x1 = -1, int fade = 0);
 // A vertical raster bar.
 void copperColumn(Image& img, float centreX, float half, Colour colour, int y0 = 0, int y1 = -1);
 

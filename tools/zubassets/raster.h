@@ -81,5 +81,5 @@ uint8_t toByte(float v);
 void drawLine(Image& img, float x0, float y0, float x1, float y1, float width, Colour c);
 // Shaded ball (a "vector ball") with a highlight towards the top left.
 void drawBall(Image& img, float cx, float cy, float r, Colour c);
-// Rounded rectangle outline/fill helpers.
+// Inside test of a rectangle with rounded corners of the given radius.
 bool insideRoundRect(float x, float y, float rx, float ry, float rw, float rh, float radius);

@@ -28,8 +28,6 @@ LetterStyle chromeStyle() {
     s.glow = rgb8(200, 40, 255);
     s.glowAlpha = 0.55f;
     s.glowRadius = 6;
-    s.shineAt = 0.5f;
-    s.shineStrength = 0.0f;
     return s;
 }
 
@@ -243,6 +241,9 @@ Image highScoreScreen() {
     for (int i = 0; i < 6; ++i) copperBar(img, 400 + i * 8, 4, hsv(0.9f + i * 0.03f, 0.9f, 0.85f));
     checkerFloor(img, {0, 430, W, 50}, rgb8(255, 60, 200) * 0.8f, rgb8(30, 0, 40), rgb8(60, 0, 60), 0.5f, 0.4f);
     glowLine(img, 430, 0, W, rgb8(255, 80, 220));
+    LetterStyle hint = neonStyle(rgb8(255, 80, 200));
+    hint.fill = {rgb8(255, 255, 255), rgb8(255, 190, 240)};
+    sineScroller(img, "THE BEST OF THE BEST", 320, 455, 14, 5, 140, 0.4f, hint, 500);
     vignette(img, 0.25f);
     clearArea(img, {70, 100, 500, 275}, 0);
     return img;
@@ -250,9 +251,11 @@ Image highScoreScreen() {
 
 Image gameScreen() {
     Image img(W, H);
-    verticalGradient(img, {rgb8(0, 4, 22), rgb8(0, 14, 40), rgb8(0, 4, 22)});
+    plasma(img, {0, 0, W, H}, {rgb8(0, 6, 30), rgb8(30, 0, 60), rgb8(0, 50, 90), rgb8(0, 6, 30)}, 2.4f, 0.6f);
     starfield(img, {0, 0, W, H}, 0x6A3E, 260, rgb8(160, 220, 255));
     const Colour rim = rgb8(120, 200, 255);
+    // Copper bars behind the logo, fading out at both ends.
+    for (int i = 0; i < 5; ++i) copperBar(img, 42 + i * 16, 6, hsv(0.5f + i * 0.07f, 0.85f, 0.75f), 244, 470, 40);
 
     // Timer bar slot, columns 33-57, lines 40-439, with the points of each band beside it.
     drawPanel(img, 30, 37, 31, 406, rim, 0.9f);
