@@ -1,0 +1,171 @@
+// Frames per second of the game's screens against a bare SDL loop that only
+// locks, copies and presents a 640 x 480 texture, in one process on the same
+// display (run it under Xvfb or on a desktop).
+//
+// The game is started as the start screen does it, without waiting for
+// Enter, in a temporary folder holding copies of the stock archives (the
+// game reads and writes its working directory). Then N frames of GameFrame
+// on the main menu, and N frames of a running question, entered as the menu
+// enters it.
+//
+//   screens_bench [FRAMES] [PLAY_DIR]
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "game/game_context.h"
+#include "game/game_turn.h"
+#include "gfx/font.h"
+#include "shell/demo_sys.h"
+#include "shell/game_startup.h"
+#include "shell/keyboard.h"
+#include "video/video.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// The reference: a window of its own, its texture locked, filled row by row
+// in reverse order (as the game's bottom-up screen is), unlocked and presented.
+double BareSdlLoop(int frames)
+{
+    SDL_Window* window = SDL_CreateWindow("bare", 0, 0, 640, 480, 0);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
+                                             SDL_TEXTUREACCESS_STREAMING, 640, 480);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    std::printf("renderer: %s, video driver: %s\n", info.name, SDL_GetCurrentVideoDriver());
+    std::vector<uint32_t> picture(640 * 480, 0x204080);
+    for (int i = 0; i < 50; ++i) SDL_RenderPresent(renderer);
+    auto start = Clock::now();
+    for (int i = 0; i < frames; ++i) {
+        picture[i % picture.size()] = i;
+        void* pixels;
+        int pitch;
+        SDL_LockTexture(texture, nullptr, &pixels, &pitch);
+        for (int row = 0; row < 480; ++row)
+            std::memcpy(static_cast<uint8_t*>(pixels) + row * pitch, &picture[(479 - row) * 640], 640 * 4);
+        SDL_UnlockTexture(texture);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+        SDL_PumpEvents();
+    }
+    double fps = frames / Seconds(start);
+    SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    return fps;
+}
+
+// A folder of its own with copies of the stock archives; removed at the end.
+struct sPlayFolder {
+    fs::path path;
+    ~sPlayFolder()
+    {
+        std::error_code ignored;
+        if (!path.empty()) fs::remove_all(path, ignored);
+    }
+};
+
+bool PreparePlayFolder(sPlayFolder& folder, const fs::path& stock)
+{
+    const std::string base = (fs::temp_directory_path() / "zub_screens_XXXXXX").string();
+    std::vector<char> name(base.begin(), base.end());
+    name.push_back('\0');
+    if (!mkdtemp(name.data())) return false;
+    folder.path = name.data();
+    int archives = 0;
+    for (const auto& entry : fs::directory_iterator(stock)) {
+        const fs::path& file = entry.path();
+        if (file.extension() == ".zbk" || file.filename() == "interface.zub") {
+            fs::copy_file(file, folder.path / file.filename());
+            ++archives;
+        }
+    }
+    fs::current_path(folder.path);
+    return archives > 1;
+}
+
+double GameFrames(sGameContext* context, int frames)
+{
+    auto start = Clock::now();
+    for (int i = 0; i < frames; ++i) GameFrame(context);
+    return frames / Seconds(start);
+}
+
+double PresentOnly(int frames)
+{
+    auto start = Clock::now();
+    for (int i = 0; i < frames; ++i) DemoPumpAndPresent();
+    return frames / Seconds(start);
+}
+
+void PrintRow(const char* what, double fps, double bare)
+{
+    std::printf("%-40s %10.1f %10.2fx\n", what, fps, fps / bare);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int frames = argc > 1 ? std::atoi(argv[1]) : 2000;
+    fs::path stock = argc > 2 ? fs::path(argv[2]) : fs::path(ZUB_PLAY_DIR);
+    if (frames <= 0) frames = 2000;
+
+    sPlayFolder folder;
+    if (!fs::is_directory(stock) || !PreparePlayFolder(folder, stock)) {
+        std::fprintf(stderr, "no stock archives in %s (build zub_content first)\n", stock.string().c_str());
+        return 1;
+    }
+
+    SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "no display: %s\n", SDL_GetError());
+        return 1;
+    }
+    double bare = BareSdlLoop(frames);
+
+    DemoInitSystem(1, 0, "", 10, "zub", "screens bench", nullptr, 102, false);
+    SetResolution(screenWidth, screenHeight, true);
+    // The start screen's steps, without its wait for Enter.
+    interfaceArchive = VD_OpenLib(new sDemoLib, "interface.zub");
+    DemoLoadFont();
+    gameContext = InitGameContext(new sGameContext, demoVideo.vscreen, interfaceArchive, false);
+
+    GameFrames(gameContext, 50);   // the menu's first frame draws it; let the window settle
+    double menu = GameFrames(gameContext, frames);
+
+    // As Enter on the menu's first entry does.
+    gameContext->game->startNewGame = true;
+    gameContext->game->redraw = true;
+    gameContext->redraw = true;
+    gameContext->screenState = ScreenPlaying;
+    double playing = GameFrames(gameContext, frames);
+    bool stillPlaying = gameContext->screenState == ScreenPlaying;
+    int questions = gameContext->game->questionNumber;
+
+    double present = PresentOnly(frames);
+
+    std::printf("%d frames each, 640 x 480\n", frames);
+    std::printf("%-40s %10s %10s\n", "loop", "frames/s", "vs bare");
+    PrintRow("main menu (GameFrame)", menu, bare);
+    PrintRow("running question (GameFrame)", playing, bare);
+    PrintRow("DemoPumpAndPresent alone", present, bare);
+    PrintRow("bare SDL lock, copy, present", bare, bare);
+    std::printf("questions drawn during the game frames: %d%s\n", questions,
+                stillPlaying ? "" : " (the game ended before the frames did)");
+    return 0;
+}
