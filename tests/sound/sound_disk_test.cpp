@@ -102,16 +102,6 @@ std::vector<uint8_t> MakeTinyModule()
     return out;
 }
 
-// The output as signed 16-bit values, both channels interleaved.
-std::vector<int16_t> ReadOutput(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<int16_t> values(bytes.size() / 2);
-    std::memcpy(values.data(), bytes.data(), values.size() * 2);
-    return values;
-}
-
 class SoundDiskTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -133,6 +123,8 @@ protected:
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
         setenv("SDL_DISKAUDIODELAY", "0", 1);
+        // Let a stuck test die of a plain kill instead of becoming a quit event.
+        setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
     }
     void TearDown() override
     {
@@ -144,6 +136,18 @@ protected:
     {
         std::ofstream out(folder / name, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    // Closes the device, then reads the first `seconds` of its output as
+    // signed 16-bit values, both channels interleaved. The device writes as
+    // fast as it mixes, so the file is read only once it stands still.
+    std::vector<int16_t> StopAndRead(double seconds)
+    {
+        DemoSoundFree();
+        std::ifstream in(output, std::ios::binary);
+        std::vector<int16_t> values(static_cast<size_t>(seconds * outputRate) * 2);
+        in.read(reinterpret_cast<char*>(values.data()), static_cast<std::streamsize>(values.size() * 2));
+        values.resize(static_cast<size_t>(in.gcount()) / 2);
+        return values;
     }
     // Waits until the device has written at least `seconds` of output in all.
     bool WaitForOutput(double seconds)
@@ -175,12 +179,13 @@ TEST_F(SoundDiskTest, APlayedSampleSoundsOnceAtItsLengthAndLevel)
     EXPECT_EQ(LogText().find("nosound"), std::string::npos) << LogText();
     ASSERT_NE(samples[0], 0u) << "the mixer refused the sample";
     ASSERT_TRUE(WaitForOutput(0.5));
-    const size_t before = ReadOutput(output).size();
+    // Everything in the file now was mixed before the sample was played.
+    const size_t before = fs::file_size(output) / 2;
     DemoSoundPlaySample(0);
-    ASSERT_TRUE(WaitForOutput(before / 2.0 / outputRate + 1.5));
-    DemoSoundFree();
+    const double total = double(before) / 2 / outputRate + 1.5;
+    ASSERT_TRUE(WaitForOutput(total));
 
-    const std::vector<int16_t> out = ReadOutput(output);
+    const std::vector<int16_t> out = StopAndRead(total);
     ASSERT_GE(out.size(), before);
     EXPECT_TRUE(std::all_of(out.begin(), out.begin() + before, [](int16_t v) { return v == 0; }))
         << "sound before the sample was played";
@@ -215,11 +220,10 @@ TEST_F(SoundDiskTest, TheModuleStartsAgainAtItsEnd)
     DemoSoundPlayModule("tiny.xm");
     ASSERT_TRUE(moduleLoaded);
     ASSERT_TRUE(WaitForOutput(6));
-    DemoSoundFree();
 
     // The note comes back every 0.96 seconds: no second-long stretch of the
     // first six is silent.
-    const std::vector<int> peaks = WindowPeaks(ReadOutput(output), 1.0);
+    const std::vector<int> peaks = WindowPeaks(StopAndRead(6), 1.0);
     ASSERT_GE(peaks.size(), 6u);
     for (size_t s = 0; s < 6; ++s) EXPECT_GT(peaks[s], 1000) << "silent in second " << s;
 }
@@ -235,10 +239,10 @@ TEST_F(SoundDiskTest, TheStockModulePlaysAndKeepsPlaying)
     ASSERT_TRUE(moduleLoaded);
     // Long enough to run past the end of the tune and into its repeat.
     constexpr int seconds = 100;
-    ASSERT_TRUE(WaitForOutput(seconds + 1));
-    DemoSoundFree();
+    ASSERT_TRUE(WaitForOutput(seconds));
 
-    const std::vector<int16_t> out = ReadOutput(output);
+    const std::vector<int16_t> out = StopAndRead(seconds);
+    ASSERT_EQ(out.size(), size_t(seconds) * 2 * outputRate);
     constexpr size_t second = 2 * outputRate;
     for (size_t s = 0; s < seconds; ++s) {
         double sum = 0;
@@ -258,8 +262,7 @@ TEST_F(SoundDiskTest, TheMixerTakesEveryStockSample)
     }
     DemoSoundPlaySample(0);
     ASSERT_TRUE(WaitForOutput(2));
-    DemoSoundFree();
-    EXPECT_GT(WindowPeaks(ReadOutput(output), 2.0).at(0), 1000) << "correct.wav is silent";
+    EXPECT_GT(WindowPeaks(StopAndRead(2), 2.0).at(0), 1000) << "correct.wav is silent";
 }
 #else
 TEST_F(SoundDiskTest, TheStockModulePlaysAndKeepsPlaying)
