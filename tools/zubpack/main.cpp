@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "check.h"
 #include "shell/demo_sys.h"
 #include "zubpack.h"
 
@@ -18,6 +19,7 @@ const sCommand commands[] = {
     {"create", "c", CommandCreate},
     {"list", "t", CommandList},
     {"extract", "x", CommandExtract},
+    {"check", "k", CommandCheck},
 };
 
 const char* helpText =
@@ -29,6 +31,11 @@ const char* helpText =
     "  zubpack extract ARCHIVE [NAME...] [-C DIR]\n"
     "                                          (x) unpack all entries, or the named ones,\n"
     "                                          into DIR (default: the current folder)\n"
+    "  zubpack check ARCHIVE...                (k) report every problem the game would meet in\n"
+    "                                          category archives: lines it rejects, pictures\n"
+    "                                          missing or of the wrong size, characters\n"
+    "                                          without a glyph, texts that do not fit the\n"
+    "                                          screen; exits with 1 on any error\n"
     "  zubpack --help                          this text\n"
     "\n"
     "Archives hold up to 512 entries with names of up to 127 bytes; names are\n"

@@ -1,0 +1,414 @@
+// zubpack check ARCHIVE...: what the game would refuse or show badly in a
+// category archive. Lines go through the game's own question parser with the
+// fatal-error hook turned into an exception, so the verdicts are the game's;
+// texts are measured with the printer's own wrap rule.
+#include "check.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "files/archive.h"
+#include "game/category.h"
+#include "game/game_turn.h"
+#include "game/questions.h"
+#include "gfx/font.h"
+#include "gfx/picture.h"
+#include "shell/demo_sys.h"
+
+namespace {
+
+// The question text box on the game screen is 500 x 75: three text lines.
+constexpr int questionBoxLines = 3;
+// Every answer is printed after its "%d." from this column, on a line of its own.
+constexpr int answerColumn = 30;
+
+// A fatal error of the game, caught where the game would have ended.
+struct sGameFatal {
+    String message;
+};
+
+[[noreturn]] void ThrowGameFatal(const char* message) { throw sGameFatal{message}; }
+
+struct ScopedFatalHook {
+    DemoFatalHook previous = demoFatalHook;
+    ScopedFatalHook() { demoFatalHook = ThrowGameFatal; }
+    ~ScopedFatalHook() { demoFatalHook = previous; }
+};
+
+// The game's fatal message of `action`, or nothing when it went through.
+template <typename Action>
+std::optional<String> FatalOf(Action&& action)
+{
+    try {
+        action();
+        return std::nullopt;
+    } catch (const sGameFatal& fatal) {
+        return fatal.message;
+    }
+}
+
+bool StartsWith(const String& text, std::string_view prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+
+// Read as the game reads its numeric fields.
+int32_t FieldNumber(const String& field)
+{
+    return int32_t(std::clamp<long>(std::strtol(field.c_str(), nullptr, 10), INT32_MIN, INT32_MAX));
+}
+
+// What the printer prints of a text: DemoPrintf("%s") stops at a NUL.
+std::string_view Printed(const String& text) { return std::string_view(text.c_str()); }
+
+// The entry the game's lookup finds for a name (the last of equal names, case
+// ignored), or -1.
+int FindEntry(const sDemoLib& lib, const String& name)
+{
+    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c); };
+    int found = -1;
+    if (name.find('\0') != String::npos) return found;
+    for (int i = 0; i < std::clamp<int>(lib.entryCount, 0, libMaxEntries); ++i) {
+        const String entry = lib.directory[i].name;
+        if (entry.size() == name.size() &&
+            std::equal(entry.begin(), entry.end(), name.begin(),
+                       [&](char a, char b) { return lower(a) == lower(b); }))
+            found = i;
+    }
+    return found;
+}
+
+String MissingFromArchive(const String& name)
+{
+    return "missing from the archive (the game would look for a loose " + name +
+           " in its working directory)";
+}
+
+// The characters of `text` the font cannot print, in order of first
+// appearance, added to `missing`. '/' breaks the line and a space advances.
+void CollectGlyphless(const String& text, String* missing)
+{
+    for (char c : text) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code == ' ' || code == '/' || glyphTable[code].Width() > 0) continue;
+        if (missing->find(c) == String::npos) missing->push_back(c);
+    }
+}
+
+String NameCharacters(const String& characters)
+{
+    String names;
+    for (char c : characters) {
+        const auto code = static_cast<unsigned char>(c);
+        char name[16];
+        if (code > 0x20 && code < 0x7F)
+            std::snprintf(name, sizeof name, "'%c'", c);
+        else
+            std::snprintf(name, sizeof name, "0x%02X", code);
+        names += (names.empty() ? "" : " ") + String(name);
+    }
+    return names;
+}
+
+// The width of a text on one line from `startX`, as if nothing wrapped.
+int UnwrappedEnd(std::string_view text, int startX) { return DemoMeasureText(text, INT_MAX, startX).endX; }
+
+struct sPictureVerdict {
+    std::optional<String> problem;
+    int width = 0, height = 0;
+};
+
+// One archive being checked.
+struct sArchiveCheck {
+    const sDemoLib& lib;
+    sCheckReport& report;
+    std::map<int, sPictureVerdict> pictures;   // by entry
+};
+
+void Error(sArchiveCheck& check, const String& file, int line, const String& message)
+{
+    check.report.problems.push_back({file, line, false, message});
+}
+
+void Warning(sArchiveCheck& check, const String& file, int line, const String& message)
+{
+    check.report.problems.push_back({file, line, true, message});
+}
+
+// An entry unpacked, or nothing with the damage reported against it.
+std::optional<sMemFile> Unpack(sArchiveCheck& check, int index, const String& name)
+{
+    sMemFile file;
+    if (auto damaged = FatalOf([&] { file = VD_UnpackEntry(&check.lib, index); })) {
+        Error(check, name, 0, *damaged);
+        return std::nullopt;
+    }
+    return file;
+}
+
+// A picture of the archive as the game loads it, by the type its name gives;
+// decoded once however many questions name it.
+const sPictureVerdict& CheckPicture(sArchiveCheck& check, int index, const String& name)
+{
+    auto known = check.pictures.find(index);
+    if (known != check.pictures.end()) return known->second;
+    sPictureVerdict& verdict = check.pictures[index];
+    sMemFile file;
+    verdict.problem = FatalOf([&] { file = VD_UnpackEntry(&check.lib, index); });
+    if (verdict.problem) return verdict;
+    verdict.problem = FatalOf([&] {
+        const PictureType type = DemoPictureType(name);
+        std::unique_ptr<Pixel[]> pixels(DemoDecodePicture(name, type, &file, verdict.width, verdict.height));
+        if (type != PictureType::Jpg) return;
+        // The game keeps what a JPEG gave before the library stopped; an
+        // author wants to know that it stopped.
+        file.position = 0;
+        if (!DemoJpegDecode(&file, name.c_str(), pixels.get(), false, verdict.width, verdict.height))
+            DemoFatalError("%s does not decode to its end", name.c_str());
+    });
+    VD_CloseFile(&file);
+    return verdict;
+}
+
+String SizeText(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
+
+// A fixed category picture: present, decoding, exactly its size.
+void CheckCategoryPicture(sArchiveCheck& check, const String& name, int width, int height, const char* use)
+{
+    const int index = FindEntry(check.lib, name);
+    if (index < 0) return Error(check, name, 0, MissingFromArchive(name));
+    const sPictureVerdict& verdict = CheckPicture(check, index, name);
+    if (verdict.problem) return Error(check, name, 0, *verdict.problem);
+    if (verdict.width != width || verdict.height != height)
+        Error(check, name, 0, SizeText(verdict.width, verdict.height) + " pixels; " + use + " must be " +
+                                  SizeText(width, height));
+}
+
+void CheckQuestionPicture(sArchiveCheck& check, const String& name, const String& file, int line)
+{
+    if (name.empty()) return Error(check, file, line, "the picture reference names no picture");
+    const int index = FindEntry(check.lib, name);
+    if (index < 0) return Error(check, file, line, "the picture " + name + " is " + MissingFromArchive(name));
+    const sPictureVerdict& verdict = CheckPicture(check, index, name);
+    if (verdict.problem) return Error(check, file, line, "the picture " + name + ": " + *verdict.problem);
+    if (verdict.width != questionPictureSize || verdict.height != questionPictureSize)
+        Error(check, file, line, "the picture " + name + " is " + SizeText(verdict.width, verdict.height) +
+                                     " pixels; a question picture must be " +
+                                     SizeText(questionPictureSize, questionPictureSize));
+}
+
+// Walks a rejected line in the order of the game's AddQuestion, with the
+// game's field reader, to the first step that fails.
+String WhyRejected(const String& line)
+{
+    if (line == "\n") return "the line is empty";
+    auto field = [&](int n, const String& what, String* value) -> std::optional<String> {
+        if (!FatalOf([&] { *value = QuestionField(line, n); })) return std::nullopt;
+        const bool closed = std::count(line.begin(), line.end(), '|') > n;
+        return closed ? what + " is longer than " + std::to_string(maxFieldLength) + " bytes"
+                      : what + " is not closed by '|'";
+    };
+    String text, count, answer, index;
+    if (auto why = field(0, "the question text (field 1)", &text)) return *why;
+    if (auto why = field(1, "the answer count (field 2)", &count)) return *why;
+    const int32_t answers = FieldNumber(count);
+    for (int j = 0; j < answers; ++j) {
+        const String what = "answer " + std::to_string(j + 1) + " (field " + std::to_string(j + 3) + ")";
+        if (auto why = field(2 + j, what, &answer)) return *why;
+    }
+    const String what = "the right-answer index (field " + std::to_string(answers + 3) + ")";
+    if (auto why = field(answers + 2, what, &index)) return *why;
+    const int32_t right = FieldNumber(index);
+    if (right < 0 || right >= answers)
+        return "the right-answer index " + std::to_string(right) + " is outside the answers 0 to " +
+               std::to_string(answers - 1);
+    if (IsPictureQuestion(text)) {
+        if (PictureReferenceEnd(text) == String::npos) return "the picture reference has no ']' after its name";
+        return "the picture name is longer than " + std::to_string(maxPictureNameLength) + " bytes";
+    }
+    return "the game rejects it";
+}
+
+// The game's message for a rejected line, naming what in the line it met
+// instead of repeating the line.
+String ExplainRejection(const String& message, const String& line)
+{
+    if (StartsWith(message, "Goddam")) {
+        String text = message.substr(0, message.find('\n'));
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        String count;
+        FatalOf([&] { count = QuestionField(line, 1); });
+        return text + " (the answer count reads as " + std::to_string(FieldNumber(count)) + ")";
+    }
+    const String prefix = "could not process the question: ";
+    if (!StartsWith(message, prefix)) return message;
+    return prefix + WhyRejected(line);
+}
+
+// A question the game accepts: its picture, its glyphs and its layout.
+void CheckQuestion(sArchiveCheck& check, const sQuestion& question, const String& file, int line)
+{
+    String shown = question.text;
+    if (IsPictureQuestion(question.text)) {
+        const size_t end = PictureReferenceEnd(question.text);
+        CheckQuestionPicture(check, question.text.substr(3, end - 3), file, line);
+        shown = question.text.substr(end + 1);
+    }
+
+    String missing;
+    CollectGlyphless(shown, &missing);
+    for (int j = 0; j < question.answerCount; ++j) CollectGlyphless(question.answers[j], &missing);
+    if (!missing.empty())
+        Warning(check, file, line, "characters without a glyph, which print as nothing: " + NameCharacters(missing));
+
+    const TextMeasure text = DemoMeasureText(Printed(shown), gameTextWidth);
+    if (text.lines > questionBoxLines)
+        Error(check, file, line, "the question text takes " + std::to_string(text.lines) +
+                                     " lines; its box shows " + std::to_string(questionBoxLines));
+
+    for (int j = 0; j < question.answerCount; ++j) {
+        const std::string_view answer = Printed(question.answers[j]);
+        if (DemoMeasureText(answer, gameTextWidth, answerColumn).lines <= 1) continue;
+        const String what = "answer " + std::to_string(j + 1) + " does not fit its line: ";
+        if (answer.find('/') != std::string_view::npos)
+            Error(check, file, line, what + "'/' breaks it");
+        else
+            Error(check, file, line, what + "it ends at column " + std::to_string(UnwrappedEnd(answer, answerColumn)) +
+                                         " of " + std::to_string(gameTextWidth));
+    }
+}
+
+void CheckQuestionFile(sArchiveCheck& check)
+{
+    const String name = "question.txt";
+    const int index = FindEntry(check.lib, name);
+    if (index < 0) return Error(check, name, 0, MissingFromArchive(name));
+    std::optional<sMemFile> file = Unpack(check, index, name);
+    if (!file) return;
+
+    // Line by line as the game's LoadQuestions reads them.
+    sCategory category;
+    std::vector<char> buffer(questionLineBufferSize);
+    int lineNumber = 0;
+    while (file->position < file->size) {
+        ++lineNumber;
+        const int32_t lineStart = file->position;
+        const bool fits = VD_ReadLine(&*file, buffer.data(), buffer.size());
+        const size_t length = std::min<size_t>(size_t(file->position - lineStart), buffer.size() - 1);
+        const String line(buffer.data(), length);
+        std::optional<String> fatal;
+        if (!fits)
+            fatal = "could not process the question: the line is longer than " +
+                    std::to_string(questionLineBufferSize - 2) + " bytes";
+        else if ((fatal = FatalOf([&] { AddQuestion(&category, line); })))
+            fatal = ExplainRejection(*fatal, line);
+        if (fatal)
+            Error(check, name, lineNumber, *fatal);
+        else
+            CheckQuestion(check, category.questions.back(), name, lineNumber);
+    }
+    VD_CloseFile(&*file);
+    check.report.questions = category.questionCount;
+    if (lineNumber == 0) Error(check, name, 0, "holds no question: the game refuses a category without questions");
+}
+
+void CheckInfoText(sArchiveCheck& check)
+{
+    const String name = "info.txt";
+    const int index = FindEntry(check.lib, name);
+    if (index < 0) return Error(check, name, 0, MissingFromArchive(name));
+    std::optional<sMemFile> file = Unpack(check, index, name);
+    if (!file) return;
+    // The display name is the first line, a carriage return included.
+    const String text(reinterpret_cast<const char*>(file->data), size_t(std::max(file->size, 0)));
+    VD_CloseFile(&*file);
+    const String displayName = text.substr(0, text.find('\n'));
+    if (displayName.empty()) return Warning(check, name, 1, "the category name (the first line) is empty");
+    String missing;
+    CollectGlyphless(displayName, &missing);
+    if (!missing.empty())
+        Warning(check, name, 1, "the category name has characters without a glyph, which print as nothing: " +
+                                    NameCharacters(missing));
+    // The high-score screens centre the name on one line of a 500-pixel target.
+    if (DemoMeasureText(Printed(displayName), gameTextWidth).lines > 1)
+        Error(check, name, 1, "the category name does not fit on one line of the high-score screen (" +
+                                  std::to_string(UnwrappedEnd(Printed(displayName), 0)) + " of " +
+                                  std::to_string(gameTextWidth) + " pixels)");
+}
+
+String Plural(int count, const char* word)
+{
+    return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
+}
+
+} // namespace
+
+int sCheckReport::Errors() const
+{
+    return int(std::count_if(problems.begin(), problems.end(), [](const sCheckProblem& p) { return !p.warning; }));
+}
+
+int sCheckReport::Warnings() const { return int(problems.size()) - Errors(); }
+
+sCheckReport CheckCategoryArchive(const String& archivePath)
+{
+    sCheckReport report;
+    report.archive = archivePath;
+    ScopedFatalHook hook;
+    DemoFillGlyphTable();
+
+    // The game keeps every archive it opens for the whole run; so does the check.
+    sDemoLib* const previous = currentArchive;
+    sDemoLib* lib = new sDemoLib;
+    if (auto failed = FatalOf([&] { VD_OpenLib(lib, archivePath); })) {
+        delete lib;
+        report.problems.push_back({"", 0, false, *failed});
+        return report;
+    }
+    currentArchive = previous;
+
+    if (!archivePath.ends_with(".zbk"))
+        report.problems.push_back({"", 0, true, "the game loads only archives whose names end in .zbk"});
+    sArchiveCheck check{*lib, report, {}};
+    // In the order the game loads a category.
+    CheckCategoryPicture(check, "info.jpg", infoPictureWidth, infoPictureHeight, "the category menu's picture");
+    CheckCategoryPicture(check, "gameinfo.jpg", questionPictureSize, questionPictureSize,
+                         "the question screen's picture");
+    CheckQuestionFile(check);
+    CheckInfoText(check);
+    return report;
+}
+
+String FormatProblem(const sCheckReport& report, const sCheckProblem& problem)
+{
+    String text = report.archive + ": ";
+    if (!problem.file.empty()) text += problem.file + (problem.line > 0 ? ":" + std::to_string(problem.line) : "") + ": ";
+    if (problem.warning) text += "warning: ";
+    return text + problem.message;
+}
+
+String FormatSummary(const sCheckReport& report)
+{
+    return report.archive + ": " + Plural(report.questions, "question") + ", " + Plural(report.Errors(), "error") +
+           ", " + Plural(report.Warnings(), "warning");
+}
+
+int CommandCheck(const std::vector<String>& args)
+{
+    if (args.empty()) {
+        std::fputs("zubpack: check: usage: zubpack check ARCHIVE...\n", stderr);
+        return 1;
+    }
+    bool errors = false;
+    for (const String& archive : args) {
+        const sCheckReport report = CheckCategoryArchive(archive);
+        for (const sCheckProblem& problem : report.problems) std::printf("%s\n", FormatProblem(report, problem).c_str());
+        std::printf("%s\n", FormatSummary(report).c_str());
+        errors = errors || report.Errors() > 0;
+    }
+    std::fflush(stdout);
+    return errors ? 1 : 0;
+}

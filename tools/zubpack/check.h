@@ -1,0 +1,38 @@
+// zubpack check: a category archive read the way the game reads it, with
+// every problem reported instead of the first one ending the game.
+#pragma once
+
+#include <string>
+#include <vector>
+
+using String = std::string;
+
+struct sCheckProblem {
+    String file;          // the archive entry, or empty for the archive itself
+    int line = 0;         // 1 for the first line; 0 when no line applies
+    bool warning = false;
+    String message;
+};
+
+struct sCheckReport {
+    String archive;       // as it was named on the command line
+    int questions = 0;    // lines the game accepts as questions
+    std::vector<sCheckProblem> problems;   // in the order the game meets them
+    int Errors() const;
+    int Warnings() const;
+};
+
+// Checks one category archive: its four files, every line of its question
+// file, the pictures the questions name, the glyphs and the layout of every
+// text on the game screen.
+sCheckReport CheckCategoryArchive(const String& archivePath);
+
+// "ARCHIVE: FILE:LINE: message", "... warning: message" without a line or a
+// file where none applies.
+String FormatProblem(const sCheckReport& report, const sCheckProblem& problem);
+// "ARCHIVE: 12 questions, 0 errors, 1 warning".
+String FormatSummary(const sCheckReport& report);
+
+// zubpack check ARCHIVE...: prints the problems and a summary per archive;
+// 1 when any archive has an error, 0 otherwise.
+int CommandCheck(const std::vector<String>& args);
