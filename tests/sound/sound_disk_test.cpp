@@ -11,17 +11,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "diag/log.h"
 #include "files/archive.h"
 #include "shell/demo_sys.h"
 #include "sound/sound.h"
+#include "support/test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -30,12 +28,15 @@ namespace {
 constexpr int outputRate = 44100;
 constexpr int outputFrameBytes = 4;   // 16-bit stereo
 
-struct FatalError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+// The shared test support lives on the null backend, so this suite brings
+// its own fatal-error hook and log reader.
 void ThrowFatal(const char* message) { throw FatalError(message); }
 
+} // namespace
+
 std::string LogText() { return demoLog.logText ? std::string(demoLog.logText, demoLog.logLength) : ""; }
+
+namespace {
 
 // A mono 16-bit PCM WAV file with the given samples.
 std::vector<uint8_t> MakeWav(const std::vector<int16_t>& pcm, uint32_t rate)
@@ -199,6 +200,35 @@ TEST_F(SoundDiskTest, APlayedSampleSoundsOnceAtItsLengthAndLevel)
         return std::abs(a) < std::abs(b);
     }));
     EXPECT_NEAR(peak, amplitude, amplitude / 5);
+}
+
+TEST_F(SoundDiskTest, DamagedSamplesKeepTheirIndexAndPlaySilently)
+{
+    std::vector<uint8_t> wav = MakeWav(std::vector<int16_t>(2000, 9000), 22050);
+    const std::vector<std::vector<uint8_t>> damaged = {
+        {},                                               // empty file
+        {'R', 'I', 'F', 'F'},                             // header cut short
+        std::vector<uint8_t>(wav.begin(), wav.begin() + 30),
+        std::vector<uint8_t>(500, 0xA5),                  // not a WAV at all
+    };
+    for (size_t i = 0; i < damaged.size(); ++i) {
+        const std::string name = "bad" + std::to_string(i) + ".wav";
+        WriteFile(name, damaged[i]);
+        EXPECT_EQ(DemoSoundLoadSample(name), static_cast<int>(i));
+        EXPECT_EQ(samples[i], 0u) << name << " was taken";
+        DemoSoundPlaySample(static_cast<int>(i));
+    }
+    ASSERT_TRUE(WaitForOutput(1));
+    const std::vector<int16_t> out = StopAndRead(1);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](int16_t v) { return v == 0; }));
+    EXPECT_EQ(LogText().find("!!!"), std::string::npos);
+}
+
+TEST_F(SoundDiskTest, AnEmptyModuleIsFatal)
+{
+    WriteFile("main.xm", {});
+    EXPECT_FATAL(DemoSoundPlayModule("main.xm"), "BASS: Can't load module: main.xm");
+    EXPECT_FALSE(moduleLoaded);
 }
 
 // Loudest value in each whole window of the output.
