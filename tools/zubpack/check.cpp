@@ -333,10 +333,12 @@ void CheckInfoText(sArchiveCheck& check)
         Warning(check, name, 1, "the category name has characters without a glyph, which print as nothing: " +
                                     NameCharacters(missing));
     // The high-score screens centre the name on one line of a 500-pixel target.
-    if (DemoMeasureText(Printed(displayName), gameTextWidth).lines > 1)
-        Error(check, name, 1, "the category name does not fit on one line of the high-score screen (" +
-                                  std::to_string(UnwrappedEnd(Printed(displayName), 0)) + " of " +
-                                  std::to_string(gameTextWidth) + " pixels)");
+    const std::string_view printed = Printed(displayName);
+    if (DemoMeasureText(printed, gameTextWidth).lines <= 1) return;
+    const String what = "the category name does not fit on one line of the high-score screen";
+    if (printed.find('/') != std::string_view::npos) return Error(check, name, 1, what + ": '/' breaks it");
+    Error(check, name, 1, what + " (" + std::to_string(UnwrappedEnd(printed, 0)) + " of " +
+                              std::to_string(gameTextWidth) + " pixels)");
 }
 
 String Plural(int count, const char* word)

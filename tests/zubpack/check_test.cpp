@@ -1,0 +1,392 @@
+// zubpack check over category archives made here: each kind of problem is
+// reported against its file and line, all of them in one run, and its
+// verdicts on question lines are the game's own.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "check.h"
+#include "files/archive.h"
+#include "files/archive_write.h"
+#include "files/pack.h"
+#include "game/category.h"
+#include "picture_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+Bytes Png(int width, int height) { return RgbPng(width, height, std::vector<Rgb>(size_t(width) * height, Rgb{40, 90, 160})); }
+Bytes Jpeg(int width, int height) { return JpegBytes(width, height, Solid(width, height, {160, 90, 40})); }
+
+// The files of a category archive by name; a test changes or removes some.
+using Files = std::map<std::string, Bytes>;
+
+Files GoodCategory()
+{
+    return {
+        {"info.jpg", Jpeg(500, 100)},
+        {"gameinfo.jpg", Jpeg(128, 128)},
+        {"info.txt", Text("Quiz Night\nwritten for the tests\n")},
+        {"question.txt", Text("Which planet is largest?|4|Mars|Jupiter|Venus|Earth|1|\n"
+                              "[xxcar.png]What is this?|2|A car|A boat|0|\r\n"
+                              "How many legs/has a spider?|3|6|8|10|1|")},
+        {"car.png", Png(128, 128)},
+    };
+}
+
+void WriteArchive(const std::string& name, const Files& files)
+{
+    std::vector<sLibSource> entries;
+    for (const auto& [entry, bytes] : files) entries.push_back({entry, VD_Pack(bytes), uint32_t(bytes.size())});
+    WriteFile(name, VD_BuildLib(entries));
+}
+
+struct ToolRun {
+    int status = -1;
+    std::string output;
+};
+
+ToolRun Zubpack(const std::string& arguments)
+{
+    ToolRun run;
+    FILE* pipe = popen((std::string(ZUBPACK_PATH) + " " + arguments + " 2>&1").c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string Listing(const sCheckReport& report)
+{
+    std::string text;
+    for (const sCheckProblem& problem : report.problems) text += FormatProblem(report, problem) + "\n";
+    return text;
+}
+
+class CheckTest : public PictureFolderTest {
+protected:
+    sCheckReport Check(const Files& files)
+    {
+        WriteArchive("quiz.zbk", files);
+        return CheckCategoryArchive("quiz.zbk");
+    }
+    // The archive with one more line after the good first one.
+    sCheckReport CheckLine(const std::string& line, Files files = GoodCategory())
+    {
+        files["question.txt"] = Text("Which planet is largest?|4|Mars|Jupiter|Venus|Earth|1|\n" + line);
+        return Check(files);
+    }
+    // What the game makes of the archive written last: true when it loads.
+    bool GameLoads()
+    {
+        try {
+            LoadCategory(new sCategory, "quiz.zbk");
+            currentArchive = nullptr;
+            return true;
+        } catch (const FatalError&) {
+            currentArchive = nullptr;
+            return false;
+        }
+    }
+};
+
+TEST_F(CheckTest, AGoodCategoryHasNoProblem)
+{
+    const sCheckReport report = Check(GoodCategory());
+    EXPECT_TRUE(report.problems.empty()) << Listing(report);
+    EXPECT_EQ(report.questions, 3);
+    EXPECT_EQ(FormatSummary(report), "quiz.zbk: 3 questions, 0 errors, 0 warnings");
+    EXPECT_EQ(currentArchive, nullptr);
+}
+
+// One problem on line 2 of question.txt; `gameRejects` when the game stops
+// loading the category on it.
+struct LineCase {
+    const char* what;
+    std::string line;
+    bool warning;
+    std::string message;
+    bool gameRejects;
+};
+
+TEST_F(CheckTest, EachProblemOfALineIsReportedWithItsLine)
+{
+    Files files = GoodCategory();
+    files["small.png"] = Png(64, 64);
+    files["wide.jpg"] = Jpeg(128, 100);
+    files["bad.png"] = Text("not a picture at all");
+    files["bad.jpg"] = Text("not a picture either");
+    files["pic.gif"] = Png(128, 128);
+
+    const std::string reject = "could not process the question: ";
+    const std::string m20(20, 'm');   // 460 pixels
+    const std::vector<LineCase> cases = {
+        {"empty line", "\n", false, reject + "the line is empty", true},
+        {"index not closed", "Q|2|a|b|1", false, reject + "the right-answer index (field 5) is not closed by '|'", true},
+        {"answer not closed", "Q|3|a|b\n", false, reject + "answer 2 (field 4) is not closed by '|'", true},
+        {"text not closed", "no bars at all\n", false, reject + "the question text (field 1) is not closed by '|'", true},
+        {"field too long", "Q|2|" + std::string(800, 'a') + "|b|0|\n", false,
+         reject + "answer 1 (field 3) is longer than 799 bytes", true},
+        {"line too long", "Q|2|a|b|0|" + std::string(7990, 'x') + "\n", false,
+         reject + "the line is longer than 7998 bytes", true},
+        {"count 9", "Q|9|a|b|0|\n", false,
+         "Goddam you are unable to count the number of anwsers 2,3,4,5,6,7,8 are valid, you you you ........ "
+         "thing :) (the answer count reads as 9)",
+         true},
+        {"count 1", "Q|1|a|0|\n", false, "(the answer count reads as 1)", true},
+        {"index past the answers", "Q|3|a|b|c|3|\n", false,
+         reject + "the right-answer index 3 is outside the answers 0 to 2", true},
+        {"negative index", "Q|2|a|b|-1|\n", false, reject + "the right-answer index -1 is outside the answers 0 to 1",
+         true},
+        {"reference without ]", "[xxcar.png What?|2|a|b|0|\n", false,
+         reject + "the picture reference has no ']' after its name", true},
+        {"picture name too long", "[xx" + std::string(200, 'n') + "]What?|2|a|b|0|\n", false,
+         reject + "the picture name is longer than 199 bytes", true},
+        {"picture missing", "[xxnope.png]What?|2|a|b|0|\n", false,
+         "the picture nope.png is missing from the archive (the game would look for a loose nope.png in its "
+         "working directory)",
+         false},
+        {"no picture named", "[xx]What?|2|a|b|0|\n", false, "the picture reference names no picture", false},
+        {"picture too small", "[xxsmall.png]What?|2|a|b|0|\n", false,
+         "the picture small.png is 64 x 64 pixels; a question picture must be 128 x 128", false},
+        {"picture too low", "[xxwide.jpg]What?|2|a|b|0|\n", false,
+         "the picture wide.jpg is 128 x 100 pixels; a question picture must be 128 x 128", false},
+        {"png does not decode", "[xxbad.png]What?|2|a|b|0|\n", false, "the picture bad.png: DemoLoadPng24to32", false},
+        {"jpeg does not decode", "[xxbad.jpg]What?|2|a|b|0|\n", false, "the picture bad.jpg: load_jpg", false},
+        {"unknown picture type", "[xxpic.gif]What?|2|a|b|0|\n", false,
+         "the picture pic.gif: !!![VDEMOGFX] Could not determine which picture this is: pic.gif", false},
+        {"glyphs", "Is it 50% or \"60\"?|2|yes: both|no|0|\n", true,
+         "characters without a glyph, which print as nothing: '%' '\"' ':'", false},
+        {"carriage return inside a field", "Q|2|a\r|b|0|\r\n", true,
+         "characters without a glyph, which print as nothing: 0x0D", false},
+        {"four lines of text", "one/two/three/four|2|a|b|0|\n", false,
+         "the question text takes 4 lines; its box shows 3", false},
+        {"text wrapping to four lines", std::string(88, 'a') + "|2|a|b|0|\n", false,
+         "the question text takes 4 lines; its box shows 3", false},
+        {"answer past the line", "Q|2|a|" + m20 + "i.|0|\n", false,
+         "answer 2 does not fit its line: it ends at column 506 of 500", false},
+        {"answer broken by /", "Q|2|a/b|c|0|\n", false, "answer 1 does not fit its line: '/' breaks it", false},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const sCheckReport report = CheckLine(c.line, files);
+        EXPECT_EQ(report.problems.size(), 1u) << Listing(report);
+        if (report.problems.empty()) continue;
+        const sCheckProblem& problem = report.problems[0];
+        EXPECT_EQ(problem.file, "question.txt");
+        EXPECT_EQ(problem.line, 2);
+        EXPECT_EQ(problem.warning, c.warning);
+        EXPECT_NE(problem.message.find(c.message), std::string::npos) << problem.message;
+        EXPECT_EQ(report.questions, c.gameRejects ? 1 : 2);
+        EXPECT_EQ(GameLoads(), !c.gameRejects);
+    }
+}
+
+TEST_F(CheckTest, TextsThatJustFitPass)
+{
+    const std::string m20(20, 'm');
+    const std::vector<std::string> lines = {
+        "one/two/three|2|a|b|0|\n",                          // three lines exactly
+        std::string(87, 'a') + "|2|a|b|0|\n",                // 29 of 17 pixels a line, three lines
+        "Q|2|" + m20 + "i|b|0|\n",                           // 30 + 470 ends on the edge
+        "Q|8|a|b|c|d|e|f|g|h|7|\n",                          // eight answers, the last one right
+        "Q|2|a|b|1|   \r\n",                                 // what follows the last field is ignored
+        "Q: 3 or 4?|2|3|4|0|",                               // no line feed at the end; ':' warns
+    };
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        const sCheckReport report = CheckLine(line);
+        EXPECT_EQ(report.Errors(), 0) << Listing(report);
+        EXPECT_EQ(report.questions, 2);
+    }
+}
+
+TEST_F(CheckTest, EveryProblemIsReportedInOneRun)
+{
+    Files files = GoodCategory();
+    files["question.txt"] = Text("Good?|2|yes|no|0|\n"
+                                 "Bad|2|a|b|5|\n"
+                                 "Colon: here|2|a|b|0|\n"
+                                 "\n"
+                                 "[xxmissing.png]Where?|2|a|b|0|\n"
+                                 "Good again|2|a|b|1|\n");
+    const sCheckReport report = Check(files);
+    EXPECT_EQ(Listing(report),
+              "quiz.zbk: question.txt:2: could not process the question: the right-answer index 5 is outside the "
+              "answers 0 to 1\n"
+              "quiz.zbk: question.txt:3: warning: characters without a glyph, which print as nothing: ':'\n"
+              "quiz.zbk: question.txt:4: could not process the question: the line is empty\n"
+              "quiz.zbk: question.txt:5: the picture missing.png is missing from the archive (the game would look "
+              "for a loose missing.png in its working directory)\n");
+    EXPECT_EQ(FormatSummary(report), "quiz.zbk: 4 questions, 3 errors, 1 warning");
+}
+
+TEST_F(CheckTest, TheCategoryFilesMustBeInTheArchive)
+{
+    // Loose files in the working directory do not count: the archive is what ships.
+    for (const auto& [name, bytes] : GoodCategory()) WriteFile(name, bytes);
+    for (const char* name : {"info.jpg", "gameinfo.jpg", "info.txt", "question.txt"}) {
+        SCOPED_TRACE(name);
+        Files files = GoodCategory();
+        files.erase(name);
+        const sCheckReport report = Check(files);
+        EXPECT_EQ(report.problems.size(), 1u) << Listing(report);
+        if (report.problems.empty()) continue;
+        EXPECT_EQ(FormatProblem(report, report.problems[0]),
+                  "quiz.zbk: " + std::string(name) + ": missing from the archive (the game would look for a loose " +
+                      name + " in its working directory)");
+    }
+}
+
+TEST_F(CheckTest, TheCategoryPicturesMustDecodeAtTheirSizes)
+{
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"info.jpg", Jpeg(128, 128), "128 x 128 pixels; the category menu's picture must be 500 x 100"},
+        {"info.jpg", Jpeg(500, 101), "500 x 101 pixels; the category menu's picture must be 500 x 100"},
+        {"gameinfo.jpg", Jpeg(500, 100), "500 x 100 pixels; the question screen's picture must be 128 x 128"},
+        {"gameinfo.jpg", Text("garbage"), "load_jpg: Could not find gameinfo.jpg"},
+        // The game picks the decoder by the name, whatever the bytes are.
+        {"info.jpg", Png(500, 100), "load_jpg: Could not find info.jpg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        Files files = GoodCategory();
+        files[c.name] = c.bytes;
+        const sCheckReport report = Check(files);
+        EXPECT_EQ(report.problems.size(), 1u) << Listing(report);
+        if (report.problems.empty()) continue;
+        EXPECT_EQ(report.problems[0].file, c.name);
+        EXPECT_EQ(report.problems[0].line, 0);
+        EXPECT_FALSE(report.problems[0].warning);
+        EXPECT_NE(report.problems[0].message.find(c.message), std::string::npos) << report.problems[0].message;
+        EXPECT_FALSE(GameLoads());
+    }
+}
+
+TEST_F(CheckTest, AnEmptyQuestionFileIsAnError)
+{
+    Files files = GoodCategory();
+    files["question.txt"] = {};
+    const sCheckReport report = Check(files);
+    ASSERT_EQ(report.problems.size(), 1u) << Listing(report);
+    EXPECT_EQ(FormatProblem(report, report.problems[0]),
+              "quiz.zbk: question.txt: holds no question: the game refuses a category without questions");
+    EXPECT_FALSE(GameLoads());
+}
+
+TEST_F(CheckTest, TheCategoryNameIsPrintedToo)
+{
+    struct Case {
+        std::string text;
+        bool warning;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"Quiz\r\nmore", true, "the category name has characters without a glyph, which print as nothing: 0x0D"},
+        {"\nQuiz", true, "the category name (the first line) is empty"},
+        {std::string(30, 'w'), false, "the category name does not fit on one line of the high-score screen (750 of 500 pixels)"},
+        {"Two/lines", false, "does not fit on one line of the high-score screen: '/' breaks it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Files files = GoodCategory();
+        files["info.txt"] = Text(c.text);
+        const sCheckReport report = Check(files);
+        EXPECT_EQ(report.problems.size(), 1u) << Listing(report);
+        if (report.problems.empty()) continue;
+        EXPECT_EQ(report.problems[0].file, "info.txt");
+        EXPECT_EQ(report.problems[0].line, 1);
+        EXPECT_EQ(report.problems[0].warning, c.warning);
+        EXPECT_NE(report.problems[0].message.find(c.message), std::string::npos) << report.problems[0].message;
+    }
+}
+
+TEST_F(CheckTest, ADamagedArchiveOrEntryIsAnError)
+{
+    WriteFile("short.zbk", Text("ZB"));
+    sCheckReport report = CheckCategoryArchive("short.zbk");
+    ASSERT_EQ(report.problems.size(), 1u) << Listing(report);
+    EXPECT_NE(report.problems[0].message.find("short.zbk is damaged"), std::string::npos) << Listing(report);
+    EXPECT_EQ(report.problems[0].file, "");
+
+    // Packed bytes that do not unpack to the entry's size.
+    std::vector<sLibSource> entries;
+    for (const auto& [name, bytes] : GoodCategory()) entries.push_back({name, VD_Pack(bytes), uint32_t(bytes.size())});
+    for (sLibSource& entry : entries)
+        if (entry.name == "question.txt") entry.size += 10;
+    WriteFile("quiz.zbk", VD_BuildLib(entries));
+    report = CheckCategoryArchive("quiz.zbk");
+    ASSERT_EQ(report.problems.size(), 1u) << Listing(report);
+    EXPECT_EQ(report.problems[0].file, "question.txt");
+    EXPECT_NE(report.problems[0].message.find("quiz.zbk is damaged: entry question.txt"), std::string::npos)
+        << Listing(report);
+}
+
+TEST_F(CheckTest, TheToolPrintsEveryArchiveAndFailsOnlyOnErrors)
+{
+    Files warned = GoodCategory();
+    warned["question.txt"] = Text("Colon: here|2|a|b|0|\n");
+    WriteArchive("warned.zbk", warned);
+    Files broken = GoodCategory();
+    broken["question.txt"] = Text("Q|2|a|b|2|\n");
+    broken.erase("info.txt");
+    WriteArchive("broken.zbk", broken);
+
+    ToolRun run = Zubpack("check warned.zbk");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output,
+              "warned.zbk: question.txt:1: warning: characters without a glyph, which print as nothing: ':'\n"
+              "warned.zbk: 1 question, 0 errors, 1 warning\n");
+
+    run = Zubpack("check broken.zbk warned.zbk nowhere.zbk");
+    EXPECT_EQ(run.status, 1) << run.output;
+    for (const char* expected :
+         {"broken.zbk: question.txt:1: could not process the question: the right-answer index 2 is outside",
+          "broken.zbk: info.txt: missing from the archive", "broken.zbk: 0 questions, 2 errors, 0 warnings\n",
+          "warned.zbk: 1 question, 0 errors, 1 warning\n",
+          "nowhere.zbk: !!![DEMOLIB] VD_OpenLib: Could not open nowhere.zbk!",
+          "nowhere.zbk: 0 questions, 1 error, 0 warnings\n"})
+        EXPECT_NE(run.output.find(expected), std::string::npos) << expected << "\n" << run.output;
+
+    EXPECT_EQ(Zubpack("k warned.zbk").status, 0);
+    EXPECT_NE(Zubpack("check").status, 0);
+    run = Zubpack("--help");
+    EXPECT_NE(run.output.find("zubpack check ARCHIVE..."), std::string::npos) << run.output;
+}
+
+TEST(CheckStockContent, EveryStockCategoryPasses)
+{
+    std::vector<std::string> archives;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(ZUB_PLAY_DIR, error))
+        if (entry.path().extension() == ".zbk") archives.push_back(entry.path().string());
+    if (archives.empty()) GTEST_SKIP() << "no stock content built";
+    std::sort(archives.begin(), archives.end());
+    std::string arguments;
+    for (const std::string& archive : archives) arguments += " '" + archive + "'";
+    const ToolRun run = Zubpack("check" + arguments);
+    EXPECT_EQ(run.status, 0) << run.output;
+    for (const std::string& archive : archives) {
+        const sCheckReport report = CheckCategoryArchive(archive);
+        EXPECT_EQ(report.Errors(), 0) << Listing(report);
+        EXPECT_GE(report.questions, 50) << archive;
+    }
+}
+
+} // namespace
