@@ -1,44 +1,7 @@
-// DemoDecodePicture on any bytes as a file in memory: JPEG pictures through the IJG library, our memory source and error exit.
-// A damaged picture must end in a fatal error, never a stray access.
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-
-#include "diag/log.h"
-#include "files/archive.h"
-#include "fuzz_support.h"
-#include "gfx/picture.h"
+// JPEG pictures through the IJG library, our memory source and error exit.
+#include "picture_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool started = [] {
-        FuzzInstallFatalHook();
-        LogInit();
-        return true;
-    }();
-    (void)started;
-    if (size > INT32_MAX)
-        return 0;
-
-    sMemFile file;
-    file.data = static_cast<uint8_t*>(std::malloc(size ? size : 1));
-    if (size)
-        std::memcpy(file.data, data, size);
-    file.size = int32_t(size);
-    file.valid = 1;
-    int width = 0, height = 0;
-    try {
-        Pixel* picture = DemoDecodePicture("fuzz.jpg", PictureType::Jpg, &file, width, height);
-        if (width <= 0 || height <= 0 || int64_t(width) * height > maxPicturePixels)
-            std::abort();
-        // Touch the last pixel: the whole picture must be there.
-        volatile Pixel last = picture[size_t(width) * height - 1];
-        (void)last;
-        delete[] picture;
-    } catch (const FuzzFatal&) {
-    }
-    VD_CloseFile(&file);
-    if (demoLog.logLength > (1u << 20))
-        LogClear();
-    return 0;
+    return FuzzDecodePicture(data, size, "fuzz.jpg", PictureType::Jpg);
 }
