@@ -10,12 +10,6 @@ namespace {
 
 class StartupTest : public FrameworkTest {
 protected:
-    void SetUp() override
-    {
-        FrameworkTest::SetUp();
-        demoSys = sDemoSysVars();
-        demoVideo = sDemoVideo();
-    }
     bool Init(const char* menu = nullptr, bool fullscreen = false)
     {
         return DemoInitSystem(1, 0, "", 10, "zub", "ZUB the ultimate scene game 0.1uc", menu, 102,

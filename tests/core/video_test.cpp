@@ -13,10 +13,7 @@ protected:
     void SetUp() override
     {
         FrameworkTest::SetUp();
-        demoSys = sDemoSysVars();
-        demoVideo = sDemoVideo();
-        DemoInitSystem(1, 0, "", 10, "zub", "t", nullptr, 102, false);
-        SetResolution(640, 480, true);
+        StartFramework();
     }
     std::string Overlay() const
     {

@@ -1,9 +1,11 @@
 #include "support/test_support.h"
 
 #include "diag/log.h"
+#include "diag/monitor.h"
 #include "platform/platform_null.h"
 #include "shell/demo_sys.h"
 #include "shell/keyboard.h"
+#include "video/video.h"
 
 namespace {
 void ThrowFatal(const char* message) { throw FatalError(message); }
@@ -19,9 +21,21 @@ std::string LogText()
 void FrameworkTest::SetUp()
 {
     NullReset();
+    demoSys = sDemoSysVars();
+    demoVideo = sDemoVideo();
+    demoLog.logWindowOpen = false;
+    monitorWindowOpen = false;
+    for (sMonitorValue& slot : monitorValues) slot = sMonitorValue();
     keyQueue = sKeyQueue();
     quitRequested = false;
     hiddenMode = false;
     InstallFatalHook();
     LogInit();
+}
+
+void FrameworkTest::StartFramework(const char* menuName)
+{
+    ASSERT_TRUE(DemoInitSystem(1, 0, "", 10, "zub", "ZUB the ultimate scene game 0.1uc", menuName,
+                               102, false));
+    SetResolution(640, 480, true);
 }

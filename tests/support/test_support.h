@@ -18,11 +18,15 @@ void InstallFatalHook();
 // The log text as one string.
 std::string LogText();
 
-// A fresh null machine, empty key queue, logger started, quit flag clear,
-// fatal errors thrown. Suites derive their fixtures from it.
+// A fresh null machine, fresh framework records, empty key queue, logger
+// started, quit flag clear, fatal errors thrown. Suites derive their
+// fixtures from it.
 class FrameworkTest : public ::testing::Test {
 protected:
     void SetUp() override;
+    // Starts the framework windowed as a program does, with the 640 x 480
+    // virtual screen published; menuName as given to DemoInitSystem.
+    void StartFramework(const char* menuName = nullptr);
 };
 
 // Expects `statement` to end in a fatal error whose message contains `text`.

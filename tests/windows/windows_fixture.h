@@ -15,13 +15,7 @@ protected:
     void SetUp() override
     {
         FrameworkTest::SetUp();
-        demoSys = sDemoSysVars();
-        demoVideo = sDemoVideo();
-        demoLog.logWindowOpen = false;
-        monitorWindowOpen = false;
-        for (sMonitorValue& slot : monitorValues) slot = sMonitorValue();
-        ASSERT_TRUE(DemoInitSystem(1, 0, "", 10, "vuvedemo", "demo", "101", 102, false));
-        SetResolution(640, 480, true);
+        StartFramework("101");
     }
     // One frame's pump step with this event waiting.
     void Pump(PlatMessage message, uint32_t wParam = 0)
