@@ -92,7 +92,9 @@ void writePngRgb(const std::filesystem::path& path, int width, int height, std::
         throw std::runtime_error("libpng failed to write " + path.string());
     }
     png_init_io(png, file.f);
-    png_set_compression_level(png, 6);
+    // Stored, not deflated: every file goes into a packed archive, and the
+    // packer does better on the raw rows than on deflated ones.
+    png_set_compression_level(png, 0);
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
