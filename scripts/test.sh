@@ -19,9 +19,11 @@ xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
 
 if [ "${ZUB_QUICK:-0}" != 1 ]; then
   echo "== tests with AddressSanitizer and UndefinedBehaviorSanitizer"
+  # What start-up loads lives for the whole run by design, so leaks are not
+  # findings; the build runs the sanitized tools too.
+  export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZUB_SANITIZE=ON -DZUB_BENCH=OFF
   cmake --build build-asan -j"$jobs"
-  ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
     ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 900
 
