@@ -1,0 +1,74 @@
+#include "fault_support.h"
+
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/platform_null.h"
+#include "shell/demo_sys.h"
+#include "shell/keyboard.h"
+
+void EndLikeTheProgram()
+{
+    demoFatalHook = nullptr;
+    std::atexit([] {
+        for (const auto& box : nullPlatform.messageBoxes)
+            std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), box.text.c_str());
+    });
+}
+
+bool DropRootRights()
+{
+    if (geteuid() != 0) return true;
+    constexpr uid_t nobody = 65534;
+    return setgroups(0, nullptr) == 0 && setgid(nobody) == 0 && setuid(nobody) == 0 && geteuid() == nobody;
+}
+
+bool CanDropRootRights()
+{
+    const pid_t child = fork();
+    if (child == 0) _exit(DropRootRights() ? 0 : 1);
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void StoredTableTest::SetUp()
+{
+    GameTest::SetUp();
+    WriteInterface();
+    WriteCategory();
+    Start();
+    Frame();
+    EnterName("OLD", 30);
+    ASSERT_EQ(Category()->ranks[0].name, "OLD");
+    storedTable = ReadFile("quiz.zbh");
+    ASSERT_FALSE(storedTable.empty());
+}
+
+void StoredTableTest::EnterName(const std::string& name, int32_t score)
+{
+    Game()->score = score;
+    context->screenState = ScreenScore;
+    context->redraw = true;
+    context->playerName.clear();
+    Frame();
+    for (char c : name) {
+        Key(c);
+        Frame();
+    }
+    Key(VK_RETURN);
+    Frame();
+}
+
+std::array<sRank, rankCount> StoredTableTest::TableAtNextStart()
+{
+    for (int i = 0; i < context->categoryCount; ++i) delete context->categories[i];
+    delete context->game;
+    delete context;
+    context = nullptr;
+    Start();
+    return Category()->ranks;
+}
