@@ -3,48 +3,17 @@
 // process on the same display (run it under Xvfb or on a desktop).
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <vector>
 
 #include "shell/demo_sys.h"
 #include "shell/keyboard.h"
 #include "video/video.h"
 
+#include "bench_support.h"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-double BareSdlLoop(int frames)
-{
-    SDL_Window* window = SDL_CreateWindow("bare", 0, 0, 640, 480, 0);
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
-                                             SDL_TEXTUREACCESS_STREAMING, 640, 480);
-    std::vector<uint32_t> picture(640 * 480, 0x204080);
-    auto start = Clock::now();
-    for (int i = 0; i < frames; ++i) {
-        picture[i % picture.size()] = i;
-        void* pixels;
-        int pitch;
-        SDL_LockTexture(texture, nullptr, &pixels, &pitch);
-        for (int row = 0; row < 480; ++row)
-            std::memcpy(static_cast<uint8_t*>(pixels) + row * pitch, &picture[(479 - row) * 640], 640 * 4);
-        SDL_UnlockTexture(texture);
-        SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-        SDL_RenderPresent(renderer);
-        SDL_PumpEvents();
-    }
-    double fps = frames / Seconds(start);
-    SDL_DestroyTexture(texture);
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    return fps;
-}
+using namespace bench;
 
 double FrameworkLoop(int frames)
 {

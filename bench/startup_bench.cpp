@@ -33,43 +33,11 @@
 #include "sound/sound.h"
 #include "video/video.h"
 
+#include "bench_support.h"
+
 namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-struct sPlayFolder {
-    fs::path path;
-    ~sPlayFolder()
-    {
-        std::error_code ignored;
-        if (!path.empty()) fs::remove_all(path, ignored);
-    }
-};
-
-bool PreparePlayFolder(sPlayFolder& folder, const fs::path& stock)
-{
-    const std::string base = (fs::temp_directory_path() / "zub_startup_XXXXXX").string();
-    std::vector<char> name(base.begin(), base.end());
-    name.push_back('\0');
-    if (!mkdtemp(name.data())) return false;
-    folder.path = name.data();
-    int archives = 0;
-    for (const auto& entry : fs::directory_iterator(stock)) {
-        const fs::path& file = entry.path();
-        if (file.extension() == ".zbk" || file.filename() == "interface.zub") {
-            fs::copy_file(file, folder.path / file.filename());
-            ++archives;
-        }
-    }
-    fs::current_path(folder.path);
-    return archives > 1;
-}
+using namespace bench;
 
 // The start screen's line, as the game prints it.
 void ShowStartLine(Pixel* work, int width, int x, int y, const char* text)
