@@ -74,27 +74,8 @@ Bytes BuildArchive(const std::vector<RawEntry>& entries)
 }
 
 // Each test runs in a fresh working directory with no current archive.
-class ArchiveTest : public FrameworkTest {
+class ArchiveTest : public ScratchFolderTest {
 protected:
-    void SetUp() override
-    {
-        FrameworkTest::SetUp();
-        previous = fs::current_path();
-        dir = fs::temp_directory_path() /
-              ("zub_files_" + std::to_string(getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::current_path(dir);
-        currentArchive = nullptr;
-    }
-    void TearDown() override
-    {
-        currentArchive = nullptr;
-        fs::current_path(previous);
-        fs::remove_all(dir);
-    }
-
     void Write(const std::string& name, const Bytes& bytes)
     {
         std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
@@ -106,7 +87,6 @@ protected:
         return VD_OpenLib(new sDemoLib, name);   // archives live for the run
     }
 
-    fs::path previous, dir;
 };
 
 TEST_F(ArchiveTest, OpenLogsAndPreloadsEveryEntry)

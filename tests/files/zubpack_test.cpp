@@ -32,27 +32,8 @@ std::string Quote(const std::string& arg)
     return quoted + "'";
 }
 
-class ZubpackTest : public FrameworkTest {
+class ZubpackTest : public ScratchFolderTest {
 protected:
-    void SetUp() override
-    {
-        FrameworkTest::SetUp();
-        previous = fs::current_path();
-        dir = fs::temp_directory_path() /
-              ("zub_zubpack_" + std::to_string(getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::current_path(dir);
-        currentArchive = nullptr;
-    }
-    void TearDown() override
-    {
-        currentArchive = nullptr;
-        fs::current_path(previous);
-        fs::remove_all(dir);
-    }
-
     ToolRun Zubpack(const std::vector<std::string>& args)
     {
         std::string command = Quote(ZUBPACK_PATH);
@@ -79,7 +60,6 @@ protected:
         return Bytes(std::istreambuf_iterator<char>(in), {});
     }
 
-    fs::path previous, dir;
 };
 
 Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }

@@ -156,23 +156,3 @@ void WriteFile(const std::string& name, const Bytes& bytes)
     std::ofstream(name, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
-
-void PictureFolderTest::SetUp()
-{
-    FrameworkTest::SetUp();
-    previous = fs::current_path();
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    dir = fs::temp_directory_path() / ("zub_gfx_" + std::to_string(getpid()) + "_" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::current_path(dir);
-    currentArchive = nullptr;
-}
-
-void PictureFolderTest::TearDown()
-{
-    currentArchive = nullptr;
-    fs::current_path(previous);
-    fs::remove_all(dir);
-}

@@ -45,9 +45,4 @@ Bytes TestPalette();
 void WriteFile(const std::string& name, const Bytes& bytes);
 
 // Each test runs in a fresh working folder with no current archive.
-class PictureFolderTest : public FrameworkTest {
-protected:
-    void SetUp() override;
-    void TearDown() override;
-    std::filesystem::path previous, dir;
-};
+using PictureFolderTest = ScratchFolderTest;

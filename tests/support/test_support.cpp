@@ -1,5 +1,11 @@
 #include "support/test_support.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "files/archive.h"
+
 #include "diag/log.h"
 #include "diag/monitor.h"
 #include "platform/platform_null.h"
@@ -38,4 +44,25 @@ void FrameworkTest::StartFramework(const char* menuName)
     ASSERT_TRUE(DemoInitSystem(1, 0, "", 10, "zub", "ZUB the ultimate scene game 0.1uc", menuName,
                                102, false));
     SetResolution(640, 480, true);
+}
+
+void ScratchFolderTest::SetUp()
+{
+    FrameworkTest::SetUp();
+    previous = std::filesystem::current_path();
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "_" + test->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    dir = std::filesystem::temp_directory_path() / ("zub_" + std::to_string(getpid()) + "_" + name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::filesystem::current_path(dir);
+    currentArchive = nullptr;
+}
+
+void ScratchFolderTest::TearDown()
+{
+    currentArchive = nullptr;
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(dir);
 }

@@ -2,6 +2,7 @@
 // framework state on the null backend.
 #pragma once
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -27,6 +28,15 @@ protected:
     // Starts the framework windowed as a program does, with the 640 x 480
     // virtual screen published; menuName as given to DemoInitSystem.
     void StartFramework(const char* menuName = nullptr);
+};
+
+// The same, in a fresh working folder of the test's own (made the working
+// directory, removed afterwards) with no current archive.
+class ScratchFolderTest : public FrameworkTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::filesystem::path previous, dir;
 };
 
 // Expects `statement` to end in a fatal error whose message contains `text`.
