@@ -8,9 +8,6 @@
 #include <map>
 #include <tuple>
 
-#include <jpeglib.h>
-#include <png.h>
-
 #include "diag/log.h"
 #include "files/archive_write.h"
 #include "files/pack.h"
@@ -24,71 +21,24 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+Rgb RgbOf(Pixel p) { return {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)}; }
+}
+
 Bytes JpegBytes(int width, int height, Pixel colour)
 {
     static std::map<std::tuple<int, int, Pixel>, Bytes> made;
     Bytes& bytes = made[{width, height, colour}];
-    if (!bytes.empty()) return bytes;
-
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    jpeg_mem_dest(&info, &out, &outSize);
-    info.image_width = width;
-    info.image_height = height;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 100, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<uint8_t> row(size_t(width) * 3);
-    for (int x = 0; x < width; ++x) {
-        row[x * 3] = uint8_t(colour >> 16);
-        row[x * 3 + 1] = uint8_t(colour >> 8);
-        row[x * 3 + 2] = uint8_t(colour);
-    }
-    while (info.next_scanline < info.image_height) {
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    bytes.assign(out, out + outSize);
-    std::free(out);
+    if (bytes.empty()) bytes = JpegBytes(width, height, Solid(width, height, RgbOf(colour)), 100);
     return bytes;
 }
 
 Bytes PngBytes(int width, int height, const std::vector<Pixel>& pixels)
 {
-    Bytes bytes;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_set_write_fn(
-        png, &bytes,
-        [](png_structp p, png_bytep data, png_size_t length) {
-            auto* out = static_cast<Bytes*>(png_get_io_ptr(p));
-            out->insert(out->end(), data, data + length);
-        },
-        nullptr);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<uint8_t> row(size_t(width) * 3);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const Pixel p = pixels[size_t(y) * width + x];
-            row[x * 3] = uint8_t(p >> 16);
-            row[x * 3 + 1] = uint8_t(p >> 8);
-            row[x * 3 + 2] = uint8_t(p);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return bytes;
+    std::vector<Rgb> rgb;
+    rgb.reserve(pixels.size());
+    for (Pixel p : pixels) rgb.push_back(RgbOf(p));
+    return RgbPng(width, height, rgb);
 }
 
 Bytes TextBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
@@ -98,12 +48,6 @@ Bytes ArchiveBytes(const std::vector<std::pair<std::string, Bytes>>& files)
     std::vector<sLibSource> entries;
     for (const auto& [name, bytes] : files) entries.push_back({name, VD_Pack(bytes), uint32_t(bytes.size())});
     return VD_BuildLib(entries);
-}
-
-void WriteFile(const fs::path& path, const Bytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 Bytes ReadFile(const fs::path& path)

@@ -12,6 +12,7 @@
 #include "game/category.h"
 #include "game/game_context.h"
 #include "game/game_turn.h"
+#include "support/picture_files.h"
 #include "support/test_support.h"
 
 using Bytes = std::vector<uint8_t>;
@@ -22,7 +23,6 @@ Bytes PngBytes(int width, int height, const std::vector<Pixel>& pixels);
 Bytes TextBytes(const std::string& text);
 // An archive file holding the named files.
 Bytes ArchiveBytes(const std::vector<std::pair<std::string, Bytes>>& files);
-void WriteFile(const std::filesystem::path& path, const Bytes& bytes);
 Bytes ReadFile(const std::filesystem::path& path);
 
 // A question line: text, the answers and the index, each closed by '|'.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "gfx/font.h"
-#include "picture_files.h"
+#include "support/picture_files.h"
 
 namespace {
 

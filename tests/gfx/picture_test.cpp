@@ -10,7 +10,7 @@
 #include <zlib.h>
 
 #include "gfx/picture.h"
-#include "picture_files.h"
+#include "support/picture_files.h"
 
 namespace {
 

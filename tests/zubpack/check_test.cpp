@@ -16,7 +16,7 @@
 #include "files/archive_write.h"
 #include "files/pack.h"
 #include "game/category.h"
-#include "picture_files.h"
+#include "support/picture_files.h"
 
 namespace {
 
