@@ -27,10 +27,6 @@
 #include "game/game_random.h"
 #include "game/questions.h"
 
-// A fatal error inside LoadQuestions leaves the file it was reading
-// unreleased, as the program ends there; that is no finding.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
-
 namespace {
 
 using Bytes = std::vector<uint8_t>;

@@ -68,6 +68,12 @@ void AddQuestion(sCategory* category, const String& line)
 void LoadQuestions(sCategory* category)
 {
     sMemFile file = VD_GetFile("question.txt");
+    // Released on a fatal error too, which a test or fuzz hook turns into
+    // an exception.
+    struct Closer {
+        sMemFile* file;
+        ~Closer() { VD_CloseFile(file); }
+    } closer{&file};
     std::vector<char> buffer(questionLineBufferSize);
     while (file.position < file.size) {
         const int32_t lineStart = file.position;
@@ -77,7 +83,6 @@ void LoadQuestions(sCategory* category)
         const size_t length = std::min<size_t>(size_t(file.position - lineStart), buffer.size() - 1);
         AddQuestion(category, String(buffer.data(), length));
     }
-    VD_CloseFile(&file);
     if (category->questionCount == 0)
         DemoFatalError("The category %s holds no question in question.txt",
                        category->archive ? category->archive->fileName.c_str() : "");
