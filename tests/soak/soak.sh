@@ -12,9 +12,9 @@
 #
 # Measured from outside the game:
 #   - its resident memory (VmRSS) and CPU time every few seconds, and the
-#     resident part of the log's buffer: the log grows with every frame of a
-#     game up to its bound of 16 MiB, in a buffer that doubles, which the C
-#     library maps on its own at sizes a power of two plus one page;
+#     length of its log, read from the process's memory by the symbol's
+#     address (the log grows with every frame of a game, up to its bound of
+#     16 MiB);
 #   - its frame rate: frame_counter.c counts the window's updates as the X
 #     server reports them (the game's own F11 overlay shows the time a frame
 #     takes to draw, not the rate it is presented at);
@@ -59,7 +59,7 @@ finish() {
              BEGIN { at[1] = 10; at[2] = 60; at[3] = 300; at[4] = 600 }
              END {
                  split("start(10s) 1min 5min 10min", label, " ")
-                 for (i = 1; i <= 4; i++) if (mark[i]) { split(mark[i], f, "\t"); printf "RSS %s: %d KiB (at %d s), %d KiB without the log buffer\n", label[i], f[2], f[1], f[2] - f[5] }
+                 for (i = 1; i <= 4; i++) if (mark[i]) { split(mark[i], f, "\t"); printf "RSS %s: %d KiB (at %d s), %d KiB less the log\n", label[i], f[2], f[1], f[2] - f[5] }
                  split(last, f, "\t"); printf "RSS at the end: %d KiB (at %d s); peak %d KiB\n", f[2], f[1], peak
              }' "$out/samples.tsv"
         # Frames per second over each minute, menus and games alike.
@@ -103,6 +103,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM   # through the exit trap, which ends the game too
 
 # A display of our own, on a number the server picks as free.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
@@ -233,17 +234,25 @@ else
 fi
 
 # Every few seconds: seconds since start, VmRSS in KiB, CPU time in clock
-# ticks, frames shown so far, the log buffer's resident KiB.
+# ticks, frames shown so far, the log's length in KiB.
 printf 'seconds\trss_kib\tcpu_ticks\tframes\tlog_kib\n' >"$out/samples.tsv"
+# The log record (a flag, the text's address, its length and capacity as
+# 32-bit numbers) lies at the symbol demoLog; the program is a position-
+# independent executable, so its first mapping gives the base.
+log_offset=$(nm "$game/zub" 2>/dev/null | awk '$3 == "demoLog" {print $1}')
+log_length() {
+    [ -n "$log_offset" ] || return
+    local base
+    base=$(grep -m1 " $(readlink "/proc/$zub_pid/exe")\$" "/proc/$zub_pid/maps" 2>/dev/null | cut -d- -f1)
+    [ -n "$base" ] || return
+    dd if="/proc/$zub_pid/mem" bs=24 count=1 iflag=skip_bytes skip=$((0x$base + 0x$log_offset)) status=none 2>/dev/null |
+        od -An -tu4 | tr -s ' \n' ' ' | awk '{print int($5 / 1024)}'
+}
 (
     while kill -0 "$zub_pid" 2>/dev/null; do
         rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$zub_pid/status" 2>/dev/null)
         cpu=$(awk '{print $14 + $15}' "/proc/$zub_pid/stat" 2>/dev/null)
-        log=$(awk '/^[0-9a-f]+-[0-9a-f]+ / { anonymous = NF < 6 }
-                   /^Size:/ { size = $2 }
-                   /^Rss:/ { if (anonymous && (size == 132 || size == 260 || size == 516 || size == 1028 || size == 2052 || size == 4100 ||
-                                               size == 8196 || size == 16388)) log = $2 }
-                   END { print log + 0 }' "/proc/$zub_pid/smaps" 2>/dev/null)
+        log=$(log_length)
         printf '%s\t%s\t%s\t%s\t%s\n' "$(elapsed)" "${rss:-0}" "${cpu:-0}" "$(frames_now)" "${log:-0}" \
             >>"$out/samples.tsv"
         sleep "$sample_every"
