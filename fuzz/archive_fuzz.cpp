@@ -42,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static bool started = [] {
         FuzzInstallFatalHook();
         LogInit();
+        ArchivePath();   // made before the exit handler, so it outlives it
         std::atexit([] { std::remove(ArchivePath().c_str()); });
         return true;
     }();
