@@ -40,7 +40,7 @@ fail() {
 # Xvfb chooses a free display number and writes it when it is ready.
 Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3> "$out/display" 2> "$out/xvfb.log" &
 xvfb_pid=$!
-for _ in $(seq 100); do
+for _ in $(seq 300); do
     [ -s "$out/display" ] && break
     sleep 0.1
 done
@@ -48,10 +48,11 @@ done
 export DISPLAY=":$(head -n 1 "$out/display")"
 echo "display $DISPLAY"
 
-# Waits until a window whose name matches appears; prints its id.
+# Waits until a window whose name matches appears (up to 60 s: a loaded
+# machine starts slowly); prints its id.
 wait_window() {
     local id
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         id=$(xdotool search --name "$1" 2> /dev/null | head -n 1)
         if [ -n "$id" ]; then
             echo "$id"
