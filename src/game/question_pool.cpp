@@ -51,12 +51,12 @@ sRetrivedQuestion PrepareQuestion(sCategory* category)
     if (IsPictureQuestion(question.text)) {
         // The loader checked the reference; a question made elsewhere may not have.
         const size_t end = PictureReferenceEnd(question.text);
-        if (end == String::npos || end - 3 > maxPictureNameLength)
-            DemoFatalError("could not process the question: %s", question.text.c_str());
-        LoadScreenPicture(question.text.substr(3, end - 3), category->questionPicture.data(),
+        if (end == String::npos || end - pictureNameStart > maxPictureNameLength)
+            DemoFatalError("%s: %s", rejectedQuestionMessage, question.text.c_str());
+        LoadScreenPicture(QuestionPictureName(question.text), category->questionPicture.data(),
                           questionPictureSize, questionPictureSize);
         shown.picture = category->questionPicture.data();
-        shown.text = question.text.substr(end + 1);
+        shown.text = QuestionShownText(question.text);
     }
 
     shown.answerCount = std::min(question.answerCount, shownAnswers);
