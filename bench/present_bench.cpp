@@ -5,8 +5,10 @@
 
 #include <cstdio>
 
+#include "shell/demo_init.h"
 #include "shell/demo_sys.h"
 #include "shell/keyboard.h"
+#include "shell/message_pump.h"
 #include "video/video.h"
 
 #include "bench_support.h"

@@ -19,9 +19,11 @@
 #include "game/game_context.h"
 #include "game/game_turn.h"
 #include "gfx/font.h"
+#include "shell/demo_init.h"
 #include "shell/demo_sys.h"
-#include "shell/game_startup.h"
+#include "game/game_startup.h"
 #include "shell/keyboard.h"
+#include "shell/message_pump.h"
 #include "video/video.h"
 
 #include "bench_support.h"

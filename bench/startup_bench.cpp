@@ -27,9 +27,11 @@
 #include "game/game_context.h"
 #include "gfx/font.h"
 #include "gfx/picture.h"
+#include "shell/demo_init.h"
 #include "shell/demo_sys.h"
-#include "shell/game_startup.h"
+#include "game/game_startup.h"
 #include "shell/keyboard.h"
+#include "shell/message_pump.h"
 #include "sound/sound.h"
 #include "video/video.h"
 

@@ -37,14 +37,8 @@ endif()
 # The stock archives, as content/ packs them into build/play: the interface
 # archive and one per category folder (a folder with an info.txt). Only
 # these: build/play also holds the game and whatever high scores were played there.
-if(TARGET zub_content AND TARGET zubpack)
-  file(GLOB zub_category_infos CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/content/*/info.txt")
-  set(zub_archives "${CMAKE_BINARY_DIR}/play/interface.zub")
-  foreach(info IN LISTS zub_category_infos)
-    get_filename_component(category_dir "${info}" DIRECTORY)
-    get_filename_component(category "${category_dir}" NAME)
-    list(APPEND zub_archives "${CMAKE_BINARY_DIR}/play/${category}.zbk")
-  endforeach()
+if(ZUB_CONTENT)
+  list(TRANSFORM ZUB_STOCK_ARCHIVES PREPEND "${CMAKE_BINARY_DIR}/play/" OUTPUT_VARIABLE zub_archives)
   install(FILES ${zub_archives} DESTINATION "${zub_data_dir}")
 endif()
 

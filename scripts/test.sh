@@ -27,12 +27,10 @@ if [ "${ZUB_QUICK:-0}" != 1 ]; then
   xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
     ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 900
 
-  if [ -f fuzz/CMakeLists.txt ]; then
-    echo "== fuzz harnesses, a short run each"
-    CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DZUB_FUZZ=ON -DZUB_TESTS=OFF -DZUB_BENCH=OFF -DZUB_CONTENT=OFF
-    cmake --build build-fuzz -j"$jobs"
-    bash fuzz/run.sh build-fuzz "${ZUB_FUZZ_SECONDS:-20}"
-  fi
+  echo "== fuzz harnesses, a short run each"
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DZUB_FUZZ=ON -DZUB_TESTS=OFF -DZUB_BENCH=OFF -DZUB_CONTENT=OFF
+  cmake --build build-fuzz -j"$jobs"
+  bash fuzz/run.sh build-fuzz "${ZUB_FUZZ_SECONDS:-20}"
 fi
 echo "== all tests passed"

@@ -4,8 +4,10 @@
 
 #include "diag/log.h"
 #include "game/game_context.h"
+#include "game/game_startup.h"
+#include "gfx/pixels.h"
+#include "shell/demo_init.h"
 #include "shell/demo_sys.h"
-#include "shell/game_startup.h"
 #include "sound/sound.h"
 #include "video/video.h"
 
@@ -31,7 +33,7 @@ int main(int argc, char** argv)
 
     DemoInitSystem(1, 0, commandLine, showCommand, "zub", "ZUB the ultimate scene game 0.1uc",
                    nullptr, 102, !hiddenMode);
-    SetResolution(640, 480, true);
+    SetResolution(screenWidth, screenHeight, true);
     LogPrint("(%d)<%s>", showCommand, commandLine.c_str());
     GameStartup();
 

@@ -9,8 +9,10 @@
 
 #include "diag/log.h"
 #include "diag/monitor.h"
+#include "shell/demo_init.h"
 #include "shell/demo_sys.h"
 #include "shell/keyboard.h"
+#include "shell/message_pump.h"
 #include "video/video.h"
 
 namespace {

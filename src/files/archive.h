@@ -45,6 +45,12 @@ sMemFile VD_GetFile(const String& name);
 // The whole loose file from the working directory.
 sMemFile OpenDosFile(const String& name);
 void VD_CloseFile(sMemFile* file);
+// Closes a file of the file layer when its scope ends, also when a fatal
+// error that a test or fuzz hook turns into an exception leaves it.
+struct sMemFileCloser {
+    sMemFile* file;
+    ~sMemFileCloser() { VD_CloseFile(file); }
+};
 // Copies up to count bytes from the read position; returns how many.
 int32_t VD_ReadFile(sMemFile* file, void* destination, int32_t count);
 // Reads one line from the read position into buffer, followed by a line feed

@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <vector>
 
 #include "diag/log.h"
@@ -41,31 +40,7 @@ String FirstLine(const sMemFile& file)
     return String(text, lineFeed ? size_t(lineFeed - text) : size);
 }
 
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
-
-// Replaces the defaults with the rank file's entries. A damaged file keeps
-// the entries read before the damage.
-void ReadRankFile(sCategory* category)
-{
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(category->rankFileName.c_str(), "rb"));
-    if (!file) return;
-    for (int i = 0; i < rankCount; ++i) {
-        if (!ReadRankEntry(file.get(), &category->ranks[i])) {
-            LogPrint("!!![CATEGORIE] Damaged rank file %s: %d of 8 entries read, the rest keep their defaults",
-                     category->rankFileName.c_str(), i);
-            return;
-        }
-    }
-}
-
 } // namespace
-
-String RankFileNameFor(const String& archiveFileName)
-{
-    return archiveFileName.substr(0, archiveFileName.find('.')) + ".zbh";
-}
 
 sCategory* LoadCategory(sCategory* category, const String& archiveFileName)
 {

@@ -39,5 +39,3 @@ extern const std::array<sRank, rankCount> defaultRanks;
 void InitCategories(sGameContext* context);
 // Loads one category from its archive file.
 sCategory* LoadCategory(sCategory* category, const String& archiveFileName);
-// The rank file of an archive: its name up to the first '.', then ".zbh".
-String RankFileNameFor(const String& archiveFileName);

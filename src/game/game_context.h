@@ -25,9 +25,6 @@ enum ScreenState : int32_t {
     ScreenScore = 5,
 };
 
-// What GameTurnFrame reports.
-enum GameTurnResult : int { TurnGoOn = 0, TurnGameOver = 1, TurnLeft = 2 };
-
 struct sGameContext {
     bool hiddenMode = false;
     sGame* game = nullptr;
@@ -51,14 +48,9 @@ struct sGameContext {
 
 sGameContext* InitGameContext(sGameContext* context, Pixel* screen, sDemoLib* archive, bool hiddenMode);
 // One frame: the current screen's handler, then one pump-and-present step.
+// Each screen's handler is declared with its screen: menu.h, game_turn.h,
+// high_scores.h.
 void GameFrame(sGameContext* context);
-
-// The screen handlers GameFrame runs.
-void MenuFrame(sGameContext* context);
-void CategoryFrame(sGameContext* context);
-void HighScoreFrame(sGameContext* context);
-void ScoreFrame(sGameContext* context);
-int GameTurnFrame(sGame* game, sCategory* category, int leaveSample);
 
 // Loads a picture that must be width x height into a new screen-order buffer,
 // or into the given one.

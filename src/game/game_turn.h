@@ -32,6 +32,13 @@ struct sGame {
     int32_t barPosition = 0;          // only logged
 };
 
+// What GameTurnFrame reports.
+enum GameTurnResult : int { TurnGoOn = 0, TurnGameOver = 1, TurnLeft = 2 };
+
+// The screen handler: one frame of the running game; leaveSample plays when
+// Esc leaves it.
+int GameTurnFrame(sGame* game, sCategory* category, int leaveSample);
+
 sGame* InitGame(sGame* game, Pixel* screen, bool hiddenMode);
 void StartNewGame(sGame* game);
 // Draws the next question of the category, its archive current meanwhile,

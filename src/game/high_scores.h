@@ -8,6 +8,11 @@ struct sGameContext;
 
 constexpr size_t maxPlayerName = 11;
 
+// The screen handlers: one frame of the high-score table, of the score
+// screen with its name entry.
+void HighScoreFrame(sGameContext* context);
+void ScoreFrame(sGameContext* context);
+
 void DrawRankTable(sGameContext* context);
 // Prints one formatted text centred on the screen, 25 lines high at line y.
 void PrintCentered(sGameContext* context, int y, const char* format, ...) __attribute__((format(printf, 3, 4)));

@@ -5,6 +5,10 @@
 
 struct sGameContext;
 
+// The screen handlers: one frame of the main menu, of the category choice.
+void MenuFrame(sGameContext* context);
+void CategoryFrame(sGameContext* context);
+
 void DrawMenuCursor(sGameContext* context);
 void EraseMenuCursor(sGameContext* context);
 void DrawCategoryInfo(sGameContext* context);

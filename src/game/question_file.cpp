@@ -132,12 +132,7 @@ void AddQuestion(sCategory* category, const String& line)
 void LoadQuestions(sCategory* category)
 {
     sMemFile file = VD_GetFile("question.txt");
-    // Released on a fatal error too, which a test or fuzz hook turns into
-    // an exception.
-    struct Closer {
-        sMemFile* file;
-        ~Closer() { VD_CloseFile(file); }
-    } closer{&file};
+    const sMemFileCloser closer{&file};
     String line;
     while (file.position < file.size) {
         if (const auto fault = ReadQuestionLine(&file, &line)) RejectLine(*fault, line);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "diag/log.h"
 #include "game/category.h"
 #include "shell/demo_sys.h"
 
@@ -52,6 +53,23 @@ bool ReadRankEntry(FILE* file, sRank* rank)
     rank->name.assign(reinterpret_cast<const char*>(name), length);
     rank->score = int32_t(GetLe32(score32));
     return true;
+}
+
+String RankFileNameFor(const String& archiveFileName)
+{
+    return archiveFileName.substr(0, archiveFileName.find('.')) + ".zbh";
+}
+
+void ReadRankFile(sCategory* category)
+{
+    FILE* file = std::fopen(category->rankFileName.c_str(), "rb");
+    if (!file) return;
+    int read = 0;
+    while (read < rankCount && ReadRankEntry(file, &category->ranks[read])) ++read;
+    std::fclose(file);
+    if (read < rankCount)
+        LogPrint("!!![CATEGORIE] Damaged rank file %s: %d of 8 entries read, the rest keep their defaults",
+                 category->rankFileName.c_str(), read);
 }
 
 void WriteRankFile(const sCategory* category)

@@ -29,6 +29,11 @@ bool WriteRankEntry(FILE* file, const sRank& rank);
 // Reads one entry; false, with the entry left as it was, when the file ends
 // early or holds a name length over 255.
 bool ReadRankEntry(FILE* file, sRank* rank);
+// The rank file of an archive: its name up to the first '.', then ".zbh".
+String RankFileNameFor(const String& archiveFileName);
+// Replaces the category's entries with those of its rank file, when it has
+// one. A damaged file keeps the entries read before the damage.
+void ReadRankFile(sCategory* category);
 // Writes the category's eight entries to a temporary file beside its rank
 // file and renames it over the rank file, so the old table stays whole until
 // the new one is on disk. A failure is the fatal error "cannot read rank %s".

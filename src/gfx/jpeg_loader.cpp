@@ -181,9 +181,6 @@ bool DemoJpegDecode(sMemFile* file, const char* name, Pixel* destination, bool q
 bool load_jpg(const char* fileName, Pixel* destination, bool queryOnly, int& width, int& height)
 {
     sMemFile file = VD_GetFile(fileName);
-    struct Closer {
-        sMemFile* file;
-        ~Closer() { VD_CloseFile(file); }
-    } closer{&file};
+    const sMemFileCloser closer{&file};
     return DemoJpegDecode(&file, fileName, destination, queryOnly, width, height);
 }

@@ -96,10 +96,7 @@ uint8_t* DemoLoadPcx8(const String& name, int* width, int* height)
 {
     LogPrint("   [DEMOGFX] Loading 8bit pcx: %s", name.c_str());
     sMemFile file = VD_GetFile(name);
-    struct Closer {
-        sMemFile* file;
-        ~Closer() { VD_CloseFile(file); }
-    } closer{&file};
+    const sMemFileCloser closer{&file};
     int pictureWidth = 0, pictureHeight = 0;
     uint8_t* result = DemoPcxDecode(&file, name.c_str(), pictureWidth, pictureHeight);
     if (width)

@@ -57,10 +57,7 @@ Pixel* LoadPicture(const String& name, int& width, int& height, int requiredWidt
         DemoFatalError("!!![VDEMOGFX] Could not determine which picture this is: %s", name.c_str());
     }
     sMemFile file = VD_GetFile(name);
-    struct Closer {
-        sMemFile* file;
-        ~Closer() { VD_CloseFile(file); }
-    } closer{&file};
+    const sMemFileCloser closer{&file};
     return DemoDecodePicture(name, type, &file, width, height, requiredWidth, requiredHeight);
 }
 

@@ -137,9 +137,6 @@ void DemoPngDecode(sMemFile* file, const char* name, Pixel* destination, bool qu
 void DemoLoadPng24to32(const char* fileName, Pixel* destination, bool queryOnly, int& width, int& height)
 {
     sMemFile file = VD_GetFile(fileName);
-    struct Closer {
-        sMemFile* file;
-        ~Closer() { VD_CloseFile(file); }
-    } closer{&file};
+    const sMemFileCloser closer{&file};
     DemoPngDecode(&file, fileName, destination, queryOnly, width, height);
 }

@@ -4,11 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "diag/log.h"
-#include "diag/monitor.h"
-#include "shell/menu.h"
-#include "video/video.h"
-
 sDemoSysVars demoSys;
 volatile bool quitRequested = false;
 String commandLine;
@@ -38,43 +33,4 @@ void DemoCheckHiddenMode(const String& line)
         PlatMessageBox("Heya ya freak sniffing around riri", "message to munt");
         hiddenMode = true;
     }
-}
-
-bool DemoInitSystem(int instance, int previousInstance, const String& /*commandLine*/,
-                    int showCommand, const String& className, const String& windowTitle,
-                    const char* menuName, int /*iconId*/, bool startFullscreen)
-{
-    LogInit();
-    LogPrint("----[VUVEVODIRO INITIALIZING]---");
-
-    demoSys.className = className;
-    demoSys.windowTitle = windowTitle;
-    demoSys.hasMenu = menuName != nullptr;
-
-    LogPrint("   [DEMOKERNEL] Register class: %s", className.c_str());
-    if (!previousInstance) demoSys.windowRegistered = PlatInit();
-    demoSys.instance = instance;
-
-    LogPrint("   [DEMOKERNEL] Initializing window: %s", windowTitle.c_str());
-    int outerWidth = 640 + 2 * PlatFrameWidth();
-    int outerHeight = 480 + 2 * PlatFrameHeight() + PlatMenuBarHeight();
-    if (demoSys.hasMenu) outerHeight += PlatMenuBarHeight();
-
-    demoSys.mainWindow = demoSys.windowRegistered &&
-        PlatCreateMainWindow(windowTitle.c_str(), outerWidth, outerHeight, demoSys.hasMenu);
-    if (!demoSys.mainWindow) return false;
-    if (demoSys.hasMenu) DemoInstallMenu();
-
-    (void)showCommand;
-    PlatShowMainWindow();
-    // Until the first size message arrives, the client is what was asked for
-    // (the menu bar is not part of it).
-    demoSys.clientWidth = outerWidth - 2 * PlatFrameWidth();
-    demoSys.clientHeight = outerHeight - 2 * PlatFrameHeight() - PlatMenuBarHeight()
-                         - (demoSys.hasMenu ? PlatMenuBarHeight() : 0);
-
-    demoSys.showFps = false;
-    InitVideo(startFullscreen, 640, 480);
-    MonitorInit();
-    return true;
 }

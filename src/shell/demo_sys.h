@@ -1,5 +1,6 @@
-// The framework's global record, the stop flag, the hidden-mode flag, the
-// framework start-up and the fatal-error routine.
+// The framework's global record, the stop flag, the hidden-mode flag and the
+// fatal-error routine: the bottom of the framework, which every subsystem
+// may include. The start-up that builds on the subsystems is demo_init.h.
 #pragma once
 
 #include <cstdint>
@@ -33,12 +34,6 @@ constexpr const char* hiddenModeWord = "vaskun";
 // Stores the command line; the exact hidden-mode word shows its message box
 // and sets hiddenMode.
 void DemoCheckHiddenMode(const String& line);
-
-// Starts the logger, creates the main window, starts the video output and
-// the monitor. True when the main window exists.
-bool DemoInitSystem(int instance, int previousInstance, const String& commandLine,
-                    int showCommand, const String& className, const String& windowTitle,
-                    const char* menuName, int iconId, bool startFullscreen);
 
 // Shows the message in a box titled "Fatal error" and ends the process with
 // status 1. Never returns.

@@ -1,4 +1,4 @@
-// The key queue, the message pump and the millisecond clock.
+// The key queue and the millisecond clock.
 #pragma once
 
 #include <cstdint>
@@ -19,10 +19,5 @@ void DemoPushKey(int key);
 bool DemoKeyWaiting();
 // The oldest waiting key code (0 to 255), or -1 when none waits.
 int DemoGetKey();
-
-// One pump-and-present step: at most one message, then the picture.
-void DemoPumpAndPresent();
-// Handles one message of the main window.
-int32_t DemoWindowProc(PlatMessage message, uint32_t wParam, int32_t lParam);
 
 uint32_t DemoTime();

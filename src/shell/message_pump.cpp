@@ -1,3 +1,5 @@
+#include "shell/message_pump.h"
+
 #include "diag/log_window.h"
 #include "diag/monitor.h"
 #include "shell/demo_sys.h"

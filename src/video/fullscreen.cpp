@@ -1,4 +1,5 @@
 #include "diag/log.h"
+#include "gfx/pixels.h"
 #include "platform/platform.h"
 #include "shell/demo_sys.h"
 #include "video/video.h"
@@ -22,7 +23,7 @@ bool SetVideoMode(int32_t width, int32_t height, int32_t depth)
 {
     LogPrint("   [DemoVideo] Setting videomode: %d %d %d", width, height, depth);
     PlatSetTopmost(true);
-    PlatMoveWindow(0, 0, 640, 480);
+    PlatMoveWindow(0, 0, screenWidth, screenHeight);
     int reported = depth;
     if (!PlatEnterFullscreen(width, height, depth, reported)) return false;
     LogPrint("   [DemoVideo] Creating surfaces");

@@ -179,12 +179,7 @@ const fs::path& TestOutput() {
 fs::path StockContent() { return ZUB_CONTENT_DIR; }
 
 const fs::path& StockOutput() {
-    static const fs::path out = [] {
-        fs::path o = ScratchFolder("stock");
-        ToolRun run = RunZubassets(o, StockContent());
-        EXPECT_EQ(run.status, 0) << run.output;
-        return o;
-    }();
+    static const fs::path out = ZUB_STOCK_ASSETS;
     return out;
 }
 

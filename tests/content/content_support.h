@@ -36,7 +36,7 @@ ToolRun RunZubassets(const fs::path& out, const fs::path& content);
 const fs::path& TestContent();
 const fs::path& TestOutput();
 
-// zubassets' output for the project's own content folder, made once per process.
+// zubassets' output for the project's own content folder, as the build made it.
 const fs::path& StockOutput();
 fs::path StockContent();
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/platform_null.h"
+#include "shell/demo_init.h"
 #include "shell/demo_sys.h"
 #include "support/test_support.h"
 #include "video/video.h"

@@ -3,6 +3,7 @@
 #include "platform/platform_null.h"
 #include "shell/demo_sys.h"
 #include "shell/keyboard.h"
+#include "shell/message_pump.h"
 #include "support/test_support.h"
 #include "video/video.h"
 

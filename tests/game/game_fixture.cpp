@@ -14,6 +14,7 @@
 #include "game/game_random.h"
 #include "gfx/font.h"
 #include "platform/platform_null.h"
+#include "shell/demo_init.h"
 #include "shell/demo_sys.h"
 #include "shell/keyboard.h"
 #include "sound/sound.h"

@@ -3,7 +3,7 @@
 
 #include "game_fixture.h"
 #include "platform/platform_null.h"
-#include "shell/game_startup.h"
+#include "game/game_startup.h"
 #include "shell/keyboard.h"
 #include "video/video.h"
 

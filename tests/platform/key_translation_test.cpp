@@ -38,7 +38,9 @@ TEST(KeyTranslation, DistinctKeysGiveDistinctCodesAndUnknownKeysNone)
     for (int code = SDL_SCANCODE_A; code <= SDL_SCANCODE_F12; ++code) {
         int vk = SdlScancodeToVirtualKey(static_cast<SDL_Scancode>(code));
         if (code == SDL_SCANCODE_KP_ENTER) continue;
-        if (vk) EXPECT_TRUE(seen.insert(vk).second) << "duplicate code " << vk;
+        if (vk) {
+            EXPECT_TRUE(seen.insert(vk).second) << "duplicate code " << vk;
+        }
     }
     EXPECT_EQ(SdlScancodeToVirtualKey(SDL_SCANCODE_UNKNOWN), 0);
     EXPECT_EQ(SdlScancodeToVirtualKey(SDL_SCANCODE_AC_BACK), 0);

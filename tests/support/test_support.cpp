@@ -1,3 +1,4 @@
+#include "shell/demo_init.h"
 #include "support/test_support.h"
 
 #include <unistd.h>

@@ -2,6 +2,7 @@
 
 #include "diag/log_window.h"
 #include "shell/menu.h"
+#include "shell/message_pump.h"
 #include "windows_fixture.h"
 
 namespace {

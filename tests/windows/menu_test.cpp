@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "diag/log_window.h"
+#include "shell/demo_init.h"
 #include "shell/menu.h"
 #include "windows_fixture.h"
 

@@ -6,10 +6,6 @@
 
 #include <SDL_ttf.h>
 
-#ifndef ZUB_ASSET_FONT_DIR
-#define ZUB_ASSET_FONT_DIR "/usr/share/fonts/truetype/dejavu"
-#endif
-
 float Mask::sample(float x, float y) const {
     x -= 0.5f, y -= 0.5f;
     int x0 = int(std::floor(x)), y0 = int(std::floor(y));
@@ -18,7 +14,7 @@ float Mask::sample(float x, float y) const {
     return (a * (1 - fx) + b * fx) * (1 - fy) + (c * (1 - fx) + d * fx) * fy;
 }
 
-std::string fontFile(std::string_view name) { return std::string(ZUB_ASSET_FONT_DIR) + "/" + std::string(name); }
+std::string fontFile(std::string_view name) { return std::string(ZUB_FONT_DIR) + "/" + std::string(name); }
 
 namespace {
 

@@ -2,7 +2,9 @@
 //
 // Writes the interface files into OUTDIR/interface and, for every folder of
 // CONTENTDIR that holds an info.txt, the category's pictures, its info.txt and
-// question.txt and the pictures its questions name into OUTDIR/<folder>.
+// question.txt and the pictures its questions name into OUTDIR/<folder>, and
+// the names of those files, one a line in archive order, into
+// OUTDIR/<folder>.files for the build to pack.
 // The output depends only on the inputs: every run writes the same bytes.
 #include <algorithm>
 #include <climits>
@@ -96,6 +98,9 @@ void generateCategory(const fs::path& outRoot, const fs::path& source) {
                                      "', which is neither in the folder nor one zubassets can draw");
         }
     }
+    std::string entries = "info.jpg\ngameinfo.jpg\ninfo.txt\nquestion.txt\n";
+    for (const std::string& name : pictures) entries += name + "\n";
+    writeText(outRoot / (folder + ".files"), entries);
     std::printf("zubassets: %s \"%s\": %d questions, %zu pictures\n", folder.c_str(), title.c_str(), questionCount,
                 pictures.size());
 }

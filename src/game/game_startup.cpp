@@ -1,4 +1,4 @@
-#include "shell/game_startup.h"
+#include "game/game_startup.h"
 
 #include <cstring>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "gfx/pixels.h"
 #include "shell/demo_sys.h"
 #include "shell/keyboard.h"
+#include "shell/message_pump.h"
 #include "video/video.h"
 
 sDemoLib* interfaceArchive = nullptr;
