@@ -74,10 +74,8 @@ int main(int argc, char** argv)
 
     DemoInitSystem(1, 0, "", 10, "zub", "screens bench", nullptr, 102, false);
     SetResolution(screenWidth, screenHeight, true);
-    // The start screen's steps, without its wait for Enter.
-    interfaceArchive = VD_OpenLib(new sDemoLib, "interface.zub");
-    DemoLoadFont();
-    gameContext = InitGameContext(new sGameContext, demoVideo.vscreen, interfaceArchive, false);
+    // The game's own start-up, without its wait for Enter.
+    GameLoad();
 
     GameFrames(gameContext, 50);   // the menu's first frame draws it; let the window settle
     double menu = GameFrames(gameContext, frames);

@@ -2,13 +2,14 @@
 // pictures alone, in one process on the real backend (run it under Xvfb or
 // on a desktop).
 //
-// The start screen's steps are timed one by one as the game runs them, in a
-// temporary folder holding copies of the stock archives: the main window and
-// the virtual screen, the interface archive, the font, the start picture with
-// "Loading...", the game context (every category, the game's, menu's and
-// score screens' pictures, the samples and the music) and the prompt. The
-// reference decodes the pictures start-up decodes, the same files taken from
-// the opened archives beforehand, from memory with the picture decoders alone.
+// The start-up is timed as the game runs it, in a temporary folder holding
+// copies of the stock archives: the main window and the virtual screen, the
+// sound device, then the game's own loading (GameLoad: the interface
+// archive, the font, the start picture with "Loading...", the game context
+// with every category, the screens' pictures, the samples and the music, and
+// the prompt), and the prompt's presentation. The reference decodes the
+// pictures start-up decodes, the same files taken from the opened archives
+// afterwards, from memory with the picture decoders alone.
 //
 //   startup_bench [PLAY_DIR]
 #include <algorithm>
@@ -40,15 +41,6 @@
 namespace {
 
 using namespace bench;
-
-// The start screen's line, as the game prints it.
-void ShowStartLine(Pixel* work, int width, int x, int y, const char* text)
-{
-    std::memset(work, 0, size_t(width) * textLineHeight * sizeof(Pixel));
-    DemoSetTextTarget(work, width, textLineHeight);
-    DemoPrintf("%s", text);
-    DemoBlitToScreen(demoVideo.vscreen, x, y, work, width, textLineHeight);
-}
 
 struct sStep {
     const char* name;
@@ -113,25 +105,12 @@ int main(int argc, char** argv)
     DemoInitSystem(1, 0, "", 10, "zub", "startup bench", nullptr, 102, false);
     SetResolution(screenWidth, screenHeight, true);
     step("main window and virtual screen", false);
-    interfaceArchive = VD_OpenLib(new sDemoLib, "interface.zub");
-    step("open interface.zub", true);
-    DemoLoadFont();
-    step("font.jpg and glyph table", true);
-    std::vector<Pixel> work(screenPixels);
-    std::unique_ptr<Pixel[]> startPicture(DemoLoadPicture("start.jpg", screenWidth, screenHeight));
-    DemoFlipCopy(startPicture.get(), demoVideo.vscreen, screenWidth, screenHeight);
-    ShowStartLine(work.data(), 150, 275, 200, "Loading...");
-    step("start.jpg with \"Loading...\"", true);
-    DemoPumpAndPresent();
-    step("first presentation", false);
-    // The game opens the sound device at its first sample, inside
-    // InitGameContext; opened here first, the same work is timed on its own.
+    // The game opens the sound device at its first sample, inside its
+    // loading; opened here first, the same work is timed on its own.
     DemoSoundInit();
     step("sound device", false);
-    gameContext = InitGameContext(new sGameContext, demoVideo.vscreen, interfaceArchive, false);
-    step("InitGameContext", true);
-    DemoFlipCopy(startPicture.get(), demoVideo.vscreen, screenWidth, screenHeight);
-    ShowStartLine(work.data(), 400, 120, 200, "   Press enter to continue");
+    GameLoad();
+    step("GameLoad, to the prompt", true);
     DemoPumpAndPresent();
     step("the prompt on screen", false);
     const double total = Milliseconds(begin);

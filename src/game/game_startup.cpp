@@ -1,6 +1,7 @@
 #include "game/game_startup.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "game/game_context.h"
@@ -29,24 +30,33 @@ void ShowStartLine(Pixel* work, const ScreenRect& place, const char* text)
 
 } // namespace
 
-void GameStartup()
+void GameLoad()
 {
     interfaceArchive = VD_OpenLib(new sDemoLib, "interface.zub");
     DemoLoadFont();
-    Pixel* work = new Pixel[640 * 480];
+    std::vector<Pixel> work(screenPixels);
 
-    Pixel* startPicture = DemoLoadPicture("start.jpg", 640, 480);
-    DemoFlipCopy(startPicture, demoVideo.vscreen, 640, 480);
-    ShowStartLine(work, loadingLine, "Loading...");
+    const std::unique_ptr<Pixel[]> startPicture(DemoLoadPicture("start.jpg", screenWidth, screenHeight));
+    DemoFlipCopy(startPicture.get(), demoVideo.vscreen, screenWidth, screenHeight);
+    ShowStartLine(work.data(), loadingLine, "Loading...");
     DemoPumpAndPresent();
 
     gameContext = InitGameContext(new sGameContext, demoVideo.vscreen, interfaceArchive, hiddenMode);
 
-    DemoFlipCopy(startPicture, demoVideo.vscreen, 640, 480);
-    ShowStartLine(work, pressEnterLine, "   Press enter to continue");
+    DemoFlipCopy(startPicture.get(), demoVideo.vscreen, screenWidth, screenHeight);
+    ShowStartLine(work.data(), pressEnterLine, "   Press enter to continue");
+}
 
+void GameWaitForEnter()
+{
     while (DemoKeyWaiting()) DemoGetKey();
     // A busy wait: the pump moves one held key press into the queue a turn.
-    while (DemoGetKey() != 13) DemoPumpAndPresent();
+    while (DemoGetKey() != VK_RETURN) DemoPumpAndPresent();
     while (DemoKeyWaiting()) DemoGetKey();
+}
+
+void GameStartup()
+{
+    GameLoad();
+    GameWaitForEnter();
 }

@@ -14,6 +14,8 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include "support/test_support.h"
+
 int Picture::brightest(int x, int y) const {
     const uint8_t* p = at(x, y);
     return std::max({p[0], p[1], p[2]});
@@ -128,9 +130,7 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
 }
 
 fs::path ScratchFolder(const std::string& name) {
-    fs::path p = fs::temp_directory_path() / ("zub_content_" + std::to_string(getpid()) + "_" + name);
-    fs::remove_all(p);
-    fs::create_directories(p);
+    fs::path p = MakeScratchFolder("content_" + name);
     FoldersToRemove().push_back(p);
     return p;
 }

@@ -32,7 +32,7 @@ TEST_F(RankFaultTest, AFolderThatTakesNoFileEndsTheProgramAndKeepsTheOldTable)
 {
     // Root writes into any folder: the child gives up root rights first.
     if (geteuid() == 0 && !CanDropRootRights()) GTEST_SKIP() << "root cannot give up its rights here";
-    ASSERT_EQ(chmod(directory.c_str(), 0555), 0);
+    ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
     EXPECT_EXIT(
         {
             EndLikeTheProgram();
@@ -40,7 +40,7 @@ TEST_F(RankFaultTest, AFolderThatTakesNoFileEndsTheProgramAndKeepsTheOldTable)
             EnterName("NEW", 40);
         },
         testing::ExitedWithCode(1), "Fatal error: cannot read rank quiz\\.zbh");
-    ASSERT_EQ(chmod(directory.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
     ExpectOldTableKept();
 }
 

@@ -87,27 +87,10 @@ std::vector<Pixel> CursorPixels()
 
 void GameTest::SetUp()
 {
-    FrameworkTest::SetUp();
-    soundReady = false;
-    moduleLoaded = false;
-    sampleCount = 0;
-    music = 0;
+    ScratchFolderTest::SetUp();
     randomSeed = 1;
-    currentArchive = nullptr;
     rankFileWrite = [](const void* data, size_t size, FILE* file) { return std::fwrite(data, 1, size, file); };
-
-    oldDirectory = fs::current_path();
-    char pattern[] = "zub_game_test_XXXXXX";
-    directory = fs::temp_directory_path() / pattern;
-    std::string path = directory.string();
-    ASSERT_NE(mkdtemp(path.data()), nullptr);
-    directory = path;
-    fs::current_path(directory);
-
-    demoSys = sDemoSysVars();
-    demoVideo = sDemoVideo();
-    ASSERT_TRUE(DemoInitSystem(1, 0, "", 10, "zub", "ZUB the ultimate scene game 0.1uc", nullptr, 102, false));
-    SetResolution(640, 480, true);
+    StartFramework();
 }
 
 void GameTest::TearDown()
@@ -118,9 +101,7 @@ void GameTest::TearDown()
         delete context;
         context = nullptr;
     }
-    fs::current_path(oldDirectory);
-    std::error_code error;
-    fs::remove_all(directory, error);
+    ScratchFolderTest::TearDown();
 }
 
 void GameTest::WriteInterface()

@@ -44,7 +44,7 @@ struct CategoryFiles {
 constexpr Pixel menuColour = 0x204060, categoryColour = 0x406020, scoreColour = 0x602040,
                 gameColour = 0x305070, startColour = 0x101010;
 
-class GameTest : public FrameworkTest {
+class GameTest : public ScratchFolderTest {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -73,8 +73,6 @@ protected:
     void AnswerRight(uint32_t ms);
     void AnswerWrong(uint32_t ms);
 
-    std::filesystem::path oldDirectory;
-    std::filesystem::path directory;
     sDemoLib* interface = nullptr;
     sGameContext* context = nullptr;
 };

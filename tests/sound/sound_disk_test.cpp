@@ -28,13 +28,7 @@ namespace {
 constexpr int outputRate = 44100;
 constexpr int outputFrameBytes = 4;   // 16-bit stereo
 
-// The shared test support lives on the null backend, so this suite brings
-// its own fatal-error hook and log reader.
-void ThrowFatal(const char* message) { throw FatalError(message); }
-
 } // namespace
-
-std::string LogText() { return demoLog.logText ? std::string(demoLog.logText, demoLog.logLength) : ""; }
 
 namespace {
 
@@ -107,17 +101,13 @@ class SoundDiskTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        demoFatalHook = ThrowFatal;
+        // The fixtures of the shared support live on the null backend; this
+        // suite takes only its free functions.
+        InstallFatalHook();
         LogInit();
-        soundReady = false;
-        moduleLoaded = false;
-        music = 0;
-        sampleCount = 0;
+        ResetSoundLayer();
         currentArchive = nullptr;
-
-        std::string pattern = (fs::temp_directory_path() / "zub-sound-disk-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        folder = MakeScratchFolder("sound_disk");
         previousFolder = fs::current_path();
         fs::current_path(folder);
         output = folder / "output.raw";

@@ -27,37 +27,13 @@ int Count(const std::string& text, const std::string& what)
 
 // A fresh sound layer with no archive, working in an empty folder of its own
 // so that every file is read from disk.
-class SoundTest : public FrameworkTest {
+class SoundTest : public ScratchFolderTest {
 protected:
-    void SetUp() override
-    {
-        FrameworkTest::SetUp();
-        soundReady = false;
-        moduleLoaded = false;
-        music = 0;
-        sampleCount = 0;
-        for (uintptr_t& sample : samples) sample = 0;
-        currentArchive = nullptr;
-
-        std::string pattern = (fs::temp_directory_path() / "zub-sound-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        previousFolder = fs::current_path();
-        fs::current_path(folder);
-    }
-    void TearDown() override
-    {
-        fs::current_path(previousFolder);
-        fs::remove_all(folder);
-    }
     void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes)
     {
-        std::ofstream out(folder / name, std::ios::binary);
+        std::ofstream out(dir / name, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
-
-    fs::path folder;
-    fs::path previousFolder;
 };
 
 const std::vector<std::string> startupSamples = {"correct.wav", "wrong.wav",   "move.wav",

@@ -1,5 +1,6 @@
-// What every test suite shares: fatal errors become exceptions, and a fresh
-// framework state on the null backend.
+// What every test suite shares: fatal errors become exceptions, scratch
+// folders, fresh globals, and a fresh framework state on the null backend
+// (the fixtures; a suite on the SDL backend uses only the free functions).
 #pragma once
 
 #include <filesystem>
@@ -19,8 +20,15 @@ void InstallFatalHook();
 // The log text as one string.
 std::string LogText();
 
-// A fresh null machine, fresh framework records, empty key queue, logger
-// started, quit flag clear, fatal errors thrown. Suites derive their
+// The sound layer's globals as at process start: no mixer, no module, no samples.
+void ResetSoundLayer();
+
+// A new empty folder under the system's temporary folder, its name made of
+// `name` and a unique suffix. The caller removes it.
+std::filesystem::path MakeScratchFolder(const std::string& name);
+
+// A fresh null machine, fresh framework and sound records, empty key queue,
+// logger started, quit flag clear, no current archive, fatal errors thrown. Suites derive their
 // fixtures from it.
 class FrameworkTest : public ::testing::Test {
 protected:
