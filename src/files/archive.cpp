@@ -12,6 +12,7 @@
 
 #include "diag/log.h"
 #include "files/depack.h"
+#include "files/little_endian.h"
 #include "shell/demo_sys.h"
 
 sDemoLib* currentArchive = nullptr;
@@ -27,13 +28,6 @@ struct FreeDeleter {
     void operator()(uint8_t* bytes) const { std::free(bytes); }
 };
 using Buffer = std::unique_ptr<uint8_t, FreeDeleter>;
-
-uint16_t ReadLe16(const uint8_t* bytes) { return uint16_t(bytes[0] | bytes[1] << 8); }
-uint32_t ReadLe32(const uint8_t* bytes)
-{
-    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
-           uint32_t(bytes[3]) << 24;
-}
 
 // At least one byte, so a zero-length file still has a buffer.
 Buffer Allocate(size_t size)

@@ -4,13 +4,9 @@
 #include <unordered_map>
 
 #include "files/archive.h"
+#include "files/little_endian.h"
 
 namespace {
-
-void PutLe32(std::vector<uint8_t>& out, size_t at, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i) out[at + i] = uint8_t(value >> (8 * i));
-}
 
 String Lowered(const String& name)
 {
@@ -49,7 +45,7 @@ std::vector<uint8_t> VD_BuildLib(std::span<const sLibSource> entries)
         if (out.size() + 4 + entry.packed.size() > UINT32_MAX) return {};
         offsets.push_back(uint32_t(out.size()));
         out.resize(out.size() + 4);
-        PutLe32(out, out.size() - 4, uint32_t(entry.packed.size()));
+        WriteLe32(&out[out.size() - 4], uint32_t(entry.packed.size()));
         out.insert(out.end(), entry.packed.begin(), entry.packed.end());
     }
     for (size_t i = 0; i < count; ++i) {
@@ -57,8 +53,8 @@ std::vector<uint8_t> VD_BuildLib(std::span<const sLibSource> entries)
         out.resize(at + libEntrySize);   // zero: name padding and the reserved word
         std::memcpy(&out[at], entries[i].name.data(),
                     std::min(entries[i].name.size(), size_t(libNameSize - 1)));
-        PutLe32(out, at + 128, offsets[i]);
-        PutLe32(out, at + 132, entries[i].size);
+        WriteLe32(&out[at + 128], offsets[i]);
+        WriteLe32(&out[at + 132], entries[i].size);
     }
     return out;
 }

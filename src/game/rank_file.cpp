@@ -6,22 +6,13 @@
 #include <cstring>
 
 #include "diag/log.h"
+#include "files/little_endian.h"
 #include "game/category.h"
 #include "shell/demo_sys.h"
 
 namespace {
 
 size_t WriteToFile(const void* data, size_t size, FILE* file) { return std::fwrite(data, 1, size, file); }
-
-void PutLe32(uint8_t* bytes, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i) bytes[i] = uint8_t(value >> (8 * i));
-}
-
-uint32_t GetLe32(const uint8_t* bytes)
-{
-    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
-}
 
 bool WriteAll(FILE* file, const void* data, size_t size) { return rankFileWrite(data, size, file) == size; }
 
@@ -35,8 +26,8 @@ bool WriteRankEntry(FILE* file, const sRank& rank)
     const size_t length = std::min<size_t>(rank.name.size(), rankNameBufferSize - 1);
     for (size_t i = 0; i < length; ++i) name[i] = uint8_t(uint8_t(rank.name[i]) + rankScramble);
     uint8_t length32[4], score32[4];
-    PutLe32(length32, uint32_t(length));
-    PutLe32(score32, uint32_t(rank.score));
+    WriteLe32(length32, uint32_t(length));
+    WriteLe32(score32, uint32_t(rank.score));
     return WriteAll(file, length32, 4) && WriteAll(file, name, length) && WriteAll(file, score32, 4);
 }
 
@@ -45,13 +36,13 @@ bool ReadRankEntry(FILE* file, sRank* rank)
     uint8_t length32[4], score32[4];
     uint8_t name[rankNameBufferSize];
     if (std::fread(length32, 1, 4, file) != 4) return false;
-    const uint32_t length = GetLe32(length32);
+    const uint32_t length = ReadLe32(length32);
     if (length >= rankNameBufferSize) return false;
     if (std::fread(name, 1, length, file) != length) return false;
     if (std::fread(score32, 1, 4, file) != 4) return false;
     for (uint32_t i = 0; i < length; ++i) name[i] = uint8_t(name[i] - rankScramble);
     rank->name.assign(reinterpret_cast<const char*>(name), length);
-    rank->score = int32_t(GetLe32(score32));
+    rank->score = int32_t(ReadLe32(score32));
     return true;
 }
 

@@ -70,7 +70,6 @@ int PlatMenuBarHeight();
 // client area.
 bool PlatCreateMainWindow(const char* title, int outerWidth, int outerHeight, bool withMenu);
 void PlatShowMainWindow();
-bool PlatHasMainWindow();
 
 // Outer rectangle of the main window (client plus the title allowance).
 PlatRect PlatGetWindowRect();

@@ -38,7 +38,6 @@ bool PlatCreateMainWindow(const char*, int outerWidth, int outerHeight, bool wit
 }
 
 void PlatShowMainWindow() { nullPlatform.windowShown = true; }
-bool PlatHasMainWindow() { return nullPlatform.windowExists; }
 PlatRect PlatGetWindowRect() { return nullPlatform.windowRect; }
 
 void PlatMoveWindow(int left, int top, int outerWidth, int outerHeight)

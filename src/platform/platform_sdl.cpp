@@ -120,7 +120,6 @@ void PlatShowMainWindow()
     if (sdl.window) SDL_ShowWindow(sdl.window);
 }
 
-bool PlatHasMainWindow() { return sdl.window != nullptr; }
 
 PlatRect PlatGetWindowRect()
 {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <stdexcept>
 
 #include "image_io.h"
 
 namespace {
-constexpr float kPi = 3.14159265358979f;
 
 void put16(std::vector<uint8_t>& b, uint32_t v) {
     b.push_back(uint8_t(v)), b.push_back(uint8_t(v >> 8));
@@ -44,12 +44,12 @@ void normalise(std::vector<float>& s, float peak) {
 }
 
 void lowPass(std::vector<float>& s, float cutoff) {
-    float a = 1 - std::exp(-2 * kPi * cutoff / kSampleRate), y = 0;
+    float a = 1 - std::exp(-2 * std::numbers::pi_v<float> * cutoff / kSampleRate), y = 0;
     for (float& v : s) v = y += a * (v - y);
 }
 
 void highPass(std::vector<float>& s, float cutoff) {
-    float a = 1 - std::exp(-2 * kPi * cutoff / kSampleRate), low = 0;
+    float a = 1 - std::exp(-2 * std::numbers::pi_v<float> * cutoff / kSampleRate), low = 0;
     for (float& v : s) {
         low += a * (v - low);
         v -= low;

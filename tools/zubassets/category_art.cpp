@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "flags.h"
@@ -13,8 +14,6 @@
 #include "procedural.h"
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 struct Theme {
     float hue;          // main hue in turns
@@ -96,11 +95,11 @@ void emblem(Image& img, const Theme& t, const std::string& title) {
         drawLine(img, 36, 26, 36, 106, 5, light);
         drawBall(img, 36, 24, 5, accent);
         fillShape(img, 36, 28, 104, 78, 4, main, [](float x, float y) {
-            float wave = 5 * std::sin((x - 38) / 64 * 2 * kPi);
+            float wave = 5 * std::sin((x - 38) / 64 * 2 * std::numbers::pi_v<float>);
             return x >= 38 && x <= 100 && y >= 30 + wave && y <= 72 + wave;
         });
         fillShape(img, 36, 28, 104, 78, 4, hsv(t.accentHue, 0.9f, 1.0f), [](float x, float y) {
-            float wave = 5 * std::sin((x - 38) / 64 * 2 * kPi);
+            float wave = 5 * std::sin((x - 38) / 64 * 2 * std::numbers::pi_v<float>);
             return pointInPolygon(starPolygon(69, 51 + wave, 15), x, y);
         });
         break;
@@ -130,10 +129,10 @@ void emblem(Image& img, const Theme& t, const std::string& title) {
         break;
     }
     case Theme::Atom: {
-        for (int i = 0; i < 3; ++i) ellipseRing(img, 64, 64, 46, 16, i * kPi / 3, 3, light);
+        for (int i = 0; i < 3; ++i) ellipseRing(img, 64, 64, 46, 16, i * std::numbers::pi_v<float> / 3, 3, light);
         drawBall(img, 64, 64, 9, accent);
         for (int i = 0; i < 3; ++i) {
-            float a = i * kPi / 3, u = 46 * std::cos(0.9f + i * 2.1f), v = 16 * std::sin(0.9f + i * 2.1f);
+            float a = i * std::numbers::pi_v<float> / 3, u = 46 * std::cos(0.9f + i * 2.1f), v = 16 * std::sin(0.9f + i * 2.1f);
             drawBall(img, 64 + u * std::cos(a) - v * std::sin(a), 64 + u * std::sin(a) + v * std::cos(a), 4.5f, main);
         }
         break;

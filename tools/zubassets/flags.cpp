@@ -4,13 +4,12 @@
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <numbers>
 
 #include "image_io.h"
 #include "raster.h"
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 // Flag coordinates: y runs 0..1 from the top edge, x 0..length from the hoist.
 using Painter = std::function<Colour(float x, float y)>;
@@ -236,7 +235,7 @@ const std::vector<Flag>& flags() {
         {"so", "Somalia", 1.5f, [](float x, float y) { return star(x, y, 0.75f, 0.5f, 0.26f) ? kWhite : C(0x4189DD); }},
         {"tr", "Turkey", 1.5f, [](float x, float y) {
              if (disc(x, y, 0.5f, 0.5f, 0.25f) && !disc(x, y, 0.5625f, 0.5f, 0.2f)) return kWhite;
-             if (star(x, y, 0.8125f, 0.5f, 0.125f, -kPi / 2)) return kWhite;
+             if (star(x, y, 0.8125f, 0.5f, 0.125f, -std::numbers::pi_v<float> / 2)) return kWhite;
              return C(0xE30A17);
          }},
         {"cl", "Chile", 1.5f, [](float x, float y) {
@@ -322,7 +321,7 @@ bool writeFlag(const std::filesystem::path& outDir, const std::string& code) {
                 }
             Colour c = sum * (1.0f / (kSub * kSub));
             float u = float(px) / float(w), v = float(py) / float(h);
-            float shade = 1 + 0.06f * std::sin(2 * kPi * (u * 1.6f + v * 0.35f)) - 0.05f * u;
+            float shade = 1 + 0.06f * std::sin(2 * std::numbers::pi_v<float> * (u * 1.6f + v * 0.35f)) - 0.05f * u;
             img.at(x0 + px, y0 + py) = c * shade;
         }
     frameRect(img, x0, y0, w, h, 1, rgb8(0, 0, 0));

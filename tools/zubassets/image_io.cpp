@@ -76,8 +76,14 @@ void writeJpeg(const std::filesystem::path& path, const Image& img, int quality)
     file.close(path);
 }
 
-void writePngRgb(const std::filesystem::path& path, int width, int height, std::span<const uint8_t> rgb) {
-    if (rgb.size() != size_t(width) * height * 3) throw std::runtime_error("bad PNG buffer for " + path.string());
+namespace {
+
+// 8 bits a channel, rows of width * channels bytes, deflated at zlib's
+// `level` (0: stored).
+void writePngRows(const std::filesystem::path& path, int width, int height, int colourType, int channels,
+                  std::span<const uint8_t> bytes, int level) {
+    if (bytes.size() != size_t(width) * height * channels)
+        throw std::runtime_error("bad PNG buffer for " + path.string());
     File file(path);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -92,16 +98,26 @@ void writePngRgb(const std::filesystem::path& path, int width, int height, std::
         throw std::runtime_error("libpng failed to write " + path.string());
     }
     png_init_io(png, file.f);
-    // Stored, not deflated: every file goes into a packed archive, and the
-    // packer does better on the raw rows than on deflated ones.
-    png_set_compression_level(png, 0);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+    png_set_compression_level(png, level);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, colourType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < height; ++y) png_write_row(png, rgb.data() + size_t(y) * width * 3);
+    for (int y = 0; y < height; ++y) png_write_row(png, bytes.data() + size_t(y) * width * channels);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     file.close(path);
+}
+
+}  // namespace
+
+void writePngRgb(const std::filesystem::path& path, int width, int height, std::span<const uint8_t> rgb) {
+    // Stored, not deflated: every file goes into a packed archive, and the
+    // packer does better on the raw rows than on deflated ones.
+    writePngRows(path, width, height, PNG_COLOR_TYPE_RGB, 3, rgb, 0);
+}
+
+void writePngRgba(const std::filesystem::path& path, int width, int height, std::span<const uint8_t> rgba) {
+    writePngRows(path, width, height, PNG_COLOR_TYPE_RGB_ALPHA, 4, rgba, 9);
 }
 
 void writePng(const std::filesystem::path& path, const Image& img) {

@@ -19,3 +19,6 @@ void writeJpeg(const std::filesystem::path& path, const Image& img, int quality 
 void writePng(const std::filesystem::path& path, const Image& img);
 // The same from ready 8-bit RGB triplets (width * height * 3 bytes).
 void writePngRgb(const std::filesystem::path& path, int width, int height, std::span<const uint8_t> rgb);
+// PNG, colour type 6 (RGBA), deflated as small as it goes, for a file that is
+// installed as it is (width * height * 4 bytes).
+void writePngRgba(const std::filesystem::path& path, int width, int height, std::span<const uint8_t> rgba);

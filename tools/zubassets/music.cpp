@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <numbers>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kMiddleC = 261.6255653005986;  // what note C-4 sounds as
 
 enum Instrument : uint8_t { Kick = 1, Snare, ClosedHat, OpenHat, Bass, Arp, Lead, Pad };
@@ -39,7 +39,7 @@ std::vector<float> additiveCycles(int period, int cycles, int maxHarmonic,
         for (int h = 1; h <= std::min(maxHarmonic, period / 2 - 1); ++h) {
             double a = amplitude(c, h);
             if (a == 0) continue;
-            for (int i = 0; i < period; ++i) s[size_t(c) * period + i] += float(a * std::sin(2 * kPi * h * i / period));
+            for (int i = 0; i < period; ++i) s[size_t(c) * period + i] += float(a * std::sin(2 * std::numbers::pi * h * i / period));
         }
     return s;
 }
@@ -78,7 +78,7 @@ std::vector<XmInstrument> instruments() {
         for (size_t i = 0; i < s.size(); ++i) {
             double t = double(i) / kSampleRate;
             phase += (45 + 115 * std::exp(-t / 0.035)) / kSampleRate;
-            s[i] = float(std::sin(2 * kPi * phase) * std::exp(-t / 0.16) + 0.35 * std::exp(-t / 0.002));
+            s[i] = float(std::sin(2 * std::numbers::pi * phase) * std::exp(-t / 0.16) + 0.35 * std::exp(-t / 0.002));
         }
         fadeEnds(s, 0, 600);
         list.push_back(drum("kick", s, 64));
@@ -93,7 +93,7 @@ std::vector<XmInstrument> instruments() {
         for (size_t i = 0; i < s.size(); ++i) {
             double t = double(i) / kSampleRate;
             phase += (185 + 60 * std::exp(-t / 0.01)) / kSampleRate;
-            s[i] = float(noise[i] * 1.1 * std::exp(-t / 0.07) + 0.7 * std::sin(2 * kPi * phase) * std::exp(-t / 0.035));
+            s[i] = float(noise[i] * 1.1 * std::exp(-t / 0.07) + 0.7 * std::sin(2 * std::numbers::pi * phase) * std::exp(-t / 0.035));
         }
         fadeEnds(s, 0, 800);
         list.push_back(drum("snare", s, 54));
@@ -127,7 +127,7 @@ std::vector<XmInstrument> instruments() {
     {  // Chip arpeggio: a narrow pulse that decays quickly.
         const int period = 64;
         auto s = additiveCycles(period, 1, 24, [](int, int h) {
-            return std::sin(kPi * h * 0.125) / h / std::sqrt(1 + std::pow(h / 16.0, 4));
+            return std::sin(std::numbers::pi * h * 0.125) / h / std::sqrt(1 + std::pow(h / 16.0, 4));
         });
         XmInstrument ins = tonal("chip arp", s, period, 0, uint32_t(period), 40);
         ins.sample.panning = 88;
@@ -137,7 +137,7 @@ std::vector<XmInstrument> instruments() {
     {  // Lead: a pulse mixed with a saw, with a slow auto-vibrato.
         const int period = 128;
         auto s = additiveCycles(period, 1, 40, [](int, int h) {
-            double pulse = std::sin(kPi * h * 0.3) / h, sawPart = 0.6 / h;
+            double pulse = std::sin(std::numbers::pi * h * 0.3) / h, sawPart = 0.6 / h;
             return (pulse + sawPart) / std::sqrt(1 + std::pow(h / 14.0, 4));
         });
         XmInstrument ins = tonal("lead", s, period, 0, uint32_t(period), 40);
@@ -159,7 +159,7 @@ std::vector<XmInstrument> instruments() {
                 double a = (1.0 / h) / std::sqrt(1 + std::pow(h / 7.0, 4));
                 double phase0 = 0.37 * o * h;
                 for (int i = 0; i < n; ++i)
-                    s[i] += float(a * std::sin(2 * kPi * h * oscCycles[o] * double(i) / n + phase0));
+                    s[i] += float(a * std::sin(2 * std::numbers::pi * h * oscCycles[o] * double(i) / n + phase0));
             }
         XmInstrument ins = tonal("pad", s, period, 0, uint32_t(n), 24);
         ins.volumeEnvelope.points = {{0, 0}, {36, 52}, {80, 44}};

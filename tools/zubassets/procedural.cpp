@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
-constexpr float kPi = 3.14159265358979f;
 }
 
 void verticalGradient(Image& img, const std::vector<Colour>& stops) {
@@ -42,7 +42,7 @@ void copperBar(Image& img, float cy, float half, Colour colour, int x0, int x1, 
         if (y < 0 || y >= img.height) continue;
         float d = (y + 0.5f - cy) / half;
         if (std::abs(d) >= 1) continue;
-        float shade = std::cos(d * kPi * 0.5f);
+        float shade = std::cos(d * std::numbers::pi_v<float> * 0.5f);
         Colour c = mix(colour * shade, {1, 1, 1}, std::pow(shade, 8.0f) * 0.7f);
         float alpha = clamp01(shade * 1.6f);
         for (int x = std::max(0, x0); x < std::min(img.width, x1); ++x) {
@@ -58,7 +58,7 @@ void copperColumn(Image& img, float cx, float half, Colour colour, int y0, int y
         if (x < 0 || x >= img.width) continue;
         float d = (x + 0.5f - cx) / half;
         if (std::abs(d) >= 1) continue;
-        float shade = std::cos(d * kPi * 0.5f);
+        float shade = std::cos(d * std::numbers::pi_v<float> * 0.5f);
         Colour c = mix(colour * shade, {1, 1, 1}, std::pow(shade, 8.0f) * 0.7f);
         float alpha = clamp01(shade * 1.6f);
         for (int y = std::max(0, y0); y < std::min(img.height, y1); ++y) blendPixel(img, x, y, c, alpha);
@@ -73,7 +73,7 @@ void plasma(Image& img, Rect a, const std::vector<Colour>& palette, float phase,
             float v = std::sin(fx * 1.7f + phase) + std::sin(fy * 2.3f - phase * 0.7f) +
                       std::sin((fx + fy) * 1.3f + phase * 1.3f) +
                       std::sin(std::sqrt((fx - 5) * (fx - 5) + (fy - 3.5f) * (fy - 3.5f)) * 2.1f);
-            float t = 0.5f + 0.5f * std::sin(v * kPi * 0.5f);
+            float t = 0.5f + 0.5f * std::sin(v * std::numbers::pi_v<float> * 0.5f);
             img.at(x, y) = gradient(palette, t) * brightness;
         }
 }
@@ -106,7 +106,7 @@ void sineScroller(Image& img, std::string_view text, int cx, int cy, int inkHeig
     Mask flat = textMask("DejaVuSans-Bold.ttf", text, inkHeight, maxW);
     int pad = int(std::ceil(amplitude)) + 1;
     Mask bent = resample(flat, flat.width, flat.height + 2 * pad, [&](float x, float y) {
-        float off = amplitude * std::sin(2 * kPi * x / wavelength + phase);
+        float off = amplitude * std::sin(2 * std::numbers::pi_v<float> * x / wavelength + phase);
         return std::pair{x, y - pad - off};
     }, 3);
     drawLettering(img, bent, cx - bent.width / 2, cy - bent.height / 2, style);
@@ -141,7 +141,7 @@ void tunnel(Image& img, Rect a, const std::vector<Colour>& palette, float bright
             if (!img.contains(x, y)) continue;
             float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
             float r = std::sqrt(dx * dx + dy * dy) + 1;
-            float ang = std::atan2(dy, dx) / (2 * kPi);
+            float ang = std::atan2(dy, dx) / (2 * std::numbers::pi_v<float>);
             float depth = 900.0f / r;
             bool check = (int(std::floor(depth)) + int(std::floor(ang * 16 + depth * 0.1f))) & 1;
             float t = check ? 0.8f : 0.3f;

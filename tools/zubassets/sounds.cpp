@@ -1,14 +1,13 @@
 // The six interface samples, synthesized: menu move, select, typing, backspace,
 // right and wrong answer.
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "audio.h"
 #include "generators.h"
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 std::vector<float> silence(float seconds) { return std::vector<float>(size_t(seconds * kSampleRate), 0.0f); }
 
@@ -26,7 +25,7 @@ void addGlide(std::vector<float>& s, float start, float length, float f0, float 
     }
 }
 
-float sine(float p) { return std::sin(2 * kPi * p); }
+float sine(float p) { return std::sin(2 * std::numbers::pi_v<float> * p); }
 float pulse25(float p) { return square(p, 0.25f); }
 float sawWave(float p) { return saw(p); }
 
@@ -105,7 +104,7 @@ void generateSounds(const std::filesystem::path& out) {
         addGlide(s, 0, 0.5f, 130, 70, 0.25f, 0.5f, sawWave);
         addGlide(s, 0, 0.5f, 138, 73, 0.25f, 0.5f, sawWave);
         for (size_t i = 0; i < s.size(); ++i)
-            s[i] *= 0.75f + 0.25f * std::sin(2 * kPi * 16.0f * float(i) / kSampleRate);
+            s[i] *= 0.75f + 0.25f * std::sin(2 * std::numbers::pi_v<float> * 16.0f * float(i) / kSampleRate);
         lowPass(s, 1800);
         finish(out / "wrong.wav", s, 0.6f);
     }

@@ -5,38 +5,19 @@
 // bytes on every run.
 //
 //   zubicon SIZE OUTPUT.png
-#include <png.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <vector>
 
+#include "image_io.h"
+#include "raster.h"
+
 namespace {
-
-struct Colour {
-    float r, g, b;
-};
-
-Colour Mix(Colour a, Colour b, float t)
-{
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
-
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-
-// A gradient through evenly spaced stops, t from 0 to 1.
-Colour Gradient(const std::vector<Colour>& stops, float t)
-{
-    const float at = Clamp01(t) * float(stops.size() - 1);
-    const size_t i = std::min(size_t(at), stops.size() - 2);
-    return Mix(stops[i], stops[i + 1], at - float(i));
-}
-
-Colour Hex(uint32_t rgb) { return {float(rgb >> 16 & 255) / 255, float(rgb >> 8 & 255) / 255, float(rgb & 255) / 255}; }
 
 // All geometry in units of the icon's side: x to the right, y downwards.
 constexpr float horizon = 0.64f;
@@ -77,7 +58,7 @@ float DistanceToLetterEdge(Point p)
     for (size_t i = 0, j = letterZ.size() - 1; i < letterZ.size(); j = i++) {
         const Point a = letterZ[j], b = letterZ[i];
         const float dx = b.x - a.x, dy = b.y - a.y;
-        const float t = Clamp01(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy));
+        const float t = clamp01(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy));
         best = std::min(best, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
     }
     return best;
@@ -87,14 +68,14 @@ float DistanceToLetterEdge(Point p)
 Colour Backdrop(Point p)
 {
     if (p.y < horizon) {
-        Colour sky = Gradient({Hex(0x0B0322), Hex(0x2A0A4A), Hex(0x6A1660)}, p.y / horizon);
+        Colour sky = gradient({rgbHex(0x0B0322), rgbHex(0x2A0A4A), rgbHex(0x6A1660)}, p.y / horizon);
         const float dx = p.x - 0.5f, dy = p.y - horizon;
         const float sunRadius = 0.30f;
         if (dx * dx + dy * dy < sunRadius * sunRadius) {
             const float t = (p.y - (horizon - sunRadius)) / sunRadius;
             // Gaps in the lower half, wider towards the horizon.
             const float band = std::fmod(t * 7.0f, 1.0f);
-            if (t < 0.45f || band > 0.25f + 0.35f * (t - 0.45f)) return Gradient({Hex(0xFFE45C), Hex(0xFF8A3A), Hex(0xFF3C7E)}, t);
+            if (t < 0.45f || band > 0.25f + 0.35f * (t - 0.45f)) return gradient({rgbHex(0xFFE45C), rgbHex(0xFF8A3A), rgbHex(0xFF3C7E)}, t);
         }
         return sky;
     }
@@ -108,9 +89,9 @@ Colour Backdrop(Point p)
     const float across = std::fabs(p.x - 0.5f) / below * 0.8f;
     const float columnDistance = std::fabs(across - std::round(across)) * below / 0.8f;
     const float lineHalfWidth = 0.004f + 0.02f * below;
-    const float fade = Clamp01(below * 9.0f);
-    const Colour floor = Mix(Hex(0x3A0A40), Hex(0x14031E), Clamp01(below / (1 - horizon)));
-    const Colour grid = Mix(floor, Hex(0xFF4FC8), fade);
+    const float fade = clamp01(below * 9.0f);
+    const Colour floor = mix(rgbHex(0x3A0A40), rgbHex(0x14031E), clamp01(below / (1 - horizon)));
+    const Colour grid = mix(floor, rgbHex(0xFF4FC8), fade);
     if (rowDistance < lineHalfWidth || columnDistance < lineHalfWidth) return grid;
     return floor;
 }
@@ -120,8 +101,8 @@ Colour Backdrop(Point p)
 Colour Chrome(Point p)
 {
     const float t = (p.y - 0.15f) / 0.70f;
-    if (t < 0.50f) return Gradient({Hex(0x5FB4FF), Hex(0xCDEBFF), Hex(0xFFFFFF)}, t / 0.50f);
-    return Gradient({Hex(0x5A260C), Hex(0xE0701E), Hex(0xFFB347), Hex(0xFFE9A8)}, (t - 0.50f) / 0.50f);
+    if (t < 0.50f) return gradient({rgbHex(0x5FB4FF), rgbHex(0xCDEBFF), rgbHex(0xFFFFFF)}, t / 0.50f);
+    return gradient({rgbHex(0x5A260C), rgbHex(0xE0701E), rgbHex(0xFFB347), rgbHex(0xFFE9A8)}, (t - 0.50f) / 0.50f);
 }
 
 struct Sample {
@@ -134,40 +115,16 @@ Sample Shade(Point p)
     if (!InsideRoundedSquare(p)) return {{0, 0, 0}, 0};
     if (InsideLetter(p, {0, 0})) {
         // A thin bright rim inside the outline.
-        if (DistanceToLetterEdge(p) < 0.018f) return {Hex(0xFFF6E0), 1};
+        if (DistanceToLetterEdge(p) < 0.018f) return {rgbHex(0xFFF6E0), 1};
         return {Chrome(p), 1};
     }
     const float edge = DistanceToLetterEdge(p);
-    if (edge < 0.035f) return {Hex(0x12041E), 1};                           // outline
-    if (InsideLetter(p, {0.035f, 0.045f})) return {Hex(0x12041E), 1};       // drop shadow
+    if (edge < 0.035f) return {rgbHex(0x12041E), 1};                           // outline
+    if (InsideLetter(p, {0.035f, 0.045f})) return {rgbHex(0x12041E), 1};       // drop shadow
     Colour back = Backdrop(p);
-    if (edge < 0.09f) back = Mix(back, Hex(0xFF5FD0), 0.35f * (1 - edge / 0.09f));   // glow
+    if (edge < 0.09f) back = mix(back, rgbHex(0xFF5FD0), 0.35f * (1 - edge / 0.09f));   // glow
     return {back, 1};
 }
-
-bool WritePng(const char* path, int size, const std::vector<uint8_t>& rgba)
-{
-    FILE* file = std::fopen(path, "wb");
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(size), png_uint_32(size), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 9);
-    png_write_info(png, info);
-    for (int y = 0; y < size; ++y) png_write_row(png, &rgba[size_t(y) * size * 4]);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
-}
-
-uint8_t Byte(float v) { return uint8_t(std::lround(Clamp01(v) * 255)); }
 
 } // namespace
 
@@ -196,14 +153,16 @@ int main(int argc, char** argv)
             }
             uint8_t* out = &rgba[(size_t(y) * size + x) * 4];
             // Colour unpremultiplied, so the soft corners keep their hue.
-            out[0] = a > 0 ? Byte(r / a) : 0;
-            out[1] = a > 0 ? Byte(g / a) : 0;
-            out[2] = a > 0 ? Byte(b / a) : 0;
-            out[3] = Byte(a / (grid * grid));
+            out[0] = a > 0 ? toByte(r / a) : 0;
+            out[1] = a > 0 ? toByte(g / a) : 0;
+            out[2] = a > 0 ? toByte(b / a) : 0;
+            out[3] = toByte(a / (grid * grid));
         }
     }
-    if (!WritePng(argv[2], size, rgba)) {
-        std::fprintf(stderr, "zubicon: cannot write %s\n", argv[2]);
+    try {
+        writePngRgba(argv[2], size, size, rgba);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zubicon: %s\n", e.what());
         return 1;
     }
     return 0;
