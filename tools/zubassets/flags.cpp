@@ -409,8 +409,8 @@ const std::vector<Flag>& flags() {
              return bands(y, {C(0x078930), yellow, C(0xDA121A)});
          }},
         {"kp", "North Korea", 2.0f, [](float x, float y) {
-             if (disc(x, y, 0.62f, 0.5f, 0.2f)) return star(x, y, 0.62f, 0.5f, 0.19f) ? C(0xED1C27) : kWhite;
-             return weighted(y, {{4, C(0x024FA2)}, {1, kWhite}, {14, C(0xED1C27)}, {1, kWhite}, {4, C(0x024FA2)}});
+             if (disc(x, y, 2.0f / 3, 0.5f, 8.0f / 36)) return star(x, y, 2.0f / 3, 0.5f, 7.75f / 36) ? C(0xED1C27) : kWhite;
+             return weighted(y, {{6, C(0x024FA2)}, {1, kWhite}, {22, C(0xED1C27)}, {1, kWhite}, {6, C(0x024FA2)}});
          }},
         {"mw", "Malawi", 1.5f, [](float x, float y) {
              const Colour red = C(0xCE1126);
@@ -586,7 +586,7 @@ const std::vector<Flag>& flags() {
         {"qa", "Qatar", 28.0f / 11, [](float x, float y) {
              // Nine white points into the maroon.
              float f = y * 9 - std::floor(y * 9);
-             return x < 0.66f + 0.2f * (1 - std::abs(2 * f - 1)) ? kWhite : C(0x8A1538);
+             return x < 0.92f + 0.2f * (1 - std::abs(2 * f - 1)) ? kWhite : C(0x8A1538);
          }},
         {"bh", "Bahrain", 5.0f / 3, [](float x, float y) {
              // Five white points into the red.
