@@ -4,6 +4,7 @@
 #include "game/category.h"
 #include "game/game_context.h"
 #include "game/game_turn.h"
+#include "game/screen_layout.h"
 #include "gfx/picture.h"
 #include "sound/sound.h"
 
@@ -33,7 +34,7 @@ sGameContext* InitGameContext(sGameContext* context, Pixel* screen, sDemoLib* ar
 
     LogPrint("   [ZUBMENU] Loading pictures ");
     context->menuPicture = LoadScreenPicture("main.jpg", screenWidth, screenHeight);
-    context->cursorPicture = LoadScreenPicture("cursor.png", 38, 38);
+    context->cursorPicture = LoadScreenPicture("cursor.png", cursorSize, cursorSize);
     context->scorePicture = LoadScreenPicture("high.jpg", screenWidth, screenHeight);
     context->categoryPicture = LoadScreenPicture("cat.jpg", screenWidth, screenHeight);
 
