@@ -7,22 +7,22 @@
 
 #include "raster.h"
 
-constexpr int kSampleRate = 44100;
+constexpr int sampleRate = 44100;
 
 // Mono PCM WAV, 16 bits, 44100 Hz.
-void writeWav(const std::filesystem::path& path, const std::vector<float>& samples);
+void WriteWav(const std::filesystem::path& path, const std::vector<float>& samples);
 
 // Scales so the loudest sample reaches peak (0..1).
-void normalise(std::vector<float>& s, float peak);
+void Normalise(std::vector<float>& s, float peak);
 // One-pole filters in place.
-void lowPass(std::vector<float>& s, float cutoffHz);
-void highPass(std::vector<float>& s, float cutoffHz);
+void LowPass(std::vector<float>& s, float cutoffHz);
+void HighPass(std::vector<float>& s, float cutoffHz);
 // Short fade at both ends so no sample starts or stops with a click.
-void fadeEnds(std::vector<float>& s, int fadeIn, int fadeOut);
+void FadeEnds(std::vector<float>& s, int fadeIn, int fadeOut);
 
-float noteFrequency(float midiNote);  // 69 = A 440 Hz
+float NoteFrequency(float midiNote);  // 69 = A 440 Hz
 
 // Band-limited-ish oscillators by phase (cycles).
-float saw(float phase);
-float square(float phase, float duty = 0.5f);
-float triangle(float phase);
+float Saw(float phase);
+float Square(float phase, float duty = 0.5f);
+float Triangle(float phase);

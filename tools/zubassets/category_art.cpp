@@ -21,67 +21,67 @@ struct Theme {
     enum Emblem { Initials, Flag, Floppy, Monitor, Atom, Note, Braces } emblem;
 };
 
-uint32_t nameHash(const std::string& s) {
+uint32_t NameHash(const std::string& s) {
     uint32_t h = 2166136261u;
     for (unsigned char c : s) h = (h ^ c) * 16777619u;
     return h;
 }
 
-Theme themeFor(const std::string& folder) {
+Theme ThemeFor(const std::string& folder) {
     if (folder == "flags") return {0.0f, 0.12f, Theme::Flag};
     if (folder == "demoscene") return {0.80f, 0.92f, Theme::Floppy};
     if (folder == "computers") return {0.33f, 0.45f, Theme::Monitor};
     if (folder == "science") return {0.56f, 0.66f, Theme::Atom};
     if (folder == "music") return {0.13f, 0.03f, Theme::Note};
     if (folder == "programming") return {0.47f, 0.58f, Theme::Braces};
-    uint32_t h = nameHash(folder);
+    uint32_t h = NameHash(folder);
     float hue = float(h % 360) / 360.0f;
     return {hue, hue + 0.12f, Theme::Initials};
 }
 
-std::string upper(std::string s) {
+std::string Upper(std::string s) {
     for (char& c : s) c = char(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
-LetterStyle themedChrome(const Theme& t) {
+LetterStyle ThemedChrome(const Theme& t) {
     LetterStyle s;
-    s.fill = {hsv(t.hue, 0.25f, 1.0f), hsv(t.hue, 0.1f, 1.0f), hsv(t.hue, 0.85f, 0.75f), hsv(t.hue, 0.9f, 0.35f),
-              hsv(t.accentHue, 0.6f, 1.0f)};
-    s.outline = hsv(t.hue, 0.9f, 0.08f);
+    s.fill = {Hsv(t.hue, 0.25f, 1.0f), Hsv(t.hue, 0.1f, 1.0f), Hsv(t.hue, 0.85f, 0.75f), Hsv(t.hue, 0.9f, 0.35f),
+              Hsv(t.accentHue, 0.6f, 1.0f)};
+    s.outline = Hsv(t.hue, 0.9f, 0.08f);
     s.outlineWidth = 2.5f;
     s.shadow = {0, 0, 0};
     s.shadowAlpha = 0.85f;
     s.shadowDx = 4, s.shadowDy = 4;
-    s.glow = hsv(t.accentHue, 0.9f, 1.0f);
+    s.glow = Hsv(t.accentHue, 0.9f, 1.0f);
     s.glowAlpha = 0.45f;
     s.glowRadius = 4;
     return s;
 }
 
-void infoPicture(const std::filesystem::path& out, const std::string& folder, const std::string& title) {
-    const Theme t = themeFor(folder);
+void InfoPicture(const std::filesystem::path& out, const std::string& folder, const std::string& title) {
+    const Theme t = ThemeFor(folder);
     Image img(500, 100);
-    verticalGradient(img, {hsv(t.hue, 0.9f, 0.10f), hsv(t.hue, 0.9f, 0.30f), hsv(t.hue, 0.9f, 0.06f)});
-    starfield(img, {0, 0, 500, 100}, nameHash(folder), 90, hsv(t.hue, 0.3f, 1.0f));
-    for (int i = 0; i < 4; ++i) copperBar(img, 14 + i * 24 + 4 * std::sin(float(i)), 6, hsv(t.accentHue + i * 0.03f, 0.8f, 0.5f));
-    checkerFloor(img, {0, 78, 500, 22}, hsv(t.hue, 0.8f, 0.6f), hsv(t.hue, 0.9f, 0.12f), hsv(t.hue, 0.8f, 0.25f), 0.3f, 0.25f);
+    VerticalGradient(img, {Hsv(t.hue, 0.9f, 0.10f), Hsv(t.hue, 0.9f, 0.30f), Hsv(t.hue, 0.9f, 0.06f)});
+    Starfield(img, {0, 0, 500, 100}, NameHash(folder), 90, Hsv(t.hue, 0.3f, 1.0f));
+    for (int i = 0; i < 4; ++i) CopperBar(img, 14 + i * 24 + 4 * std::sin(float(i)), 6, Hsv(t.accentHue + i * 0.03f, 0.8f, 0.5f));
+    CheckerFloor(img, {0, 78, 500, 22}, Hsv(t.hue, 0.8f, 0.6f), Hsv(t.hue, 0.9f, 0.12f), Hsv(t.hue, 0.8f, 0.25f), 0.3f, 0.25f);
 
     // The name as large as it fits: capitals, at most 460 pixels wide.
-    std::string text = upper(title);
-    Mask m = textMask("DejaVuSans-Bold.ttf", text, 50);
+    std::string text = Upper(title);
+    Mask m = TextMask("DejaVuSans-Bold.ttf", text, 50);
     if (m.width > 460) {
         int h = std::max(22, 50 * 460 / m.width);
-        m = textMask("DejaVuSans-Bold.ttf", text, h, 460);
+        m = TextMask("DejaVuSans-Bold.ttf", text, h, 460);
     }
-    drawLettering(img, m, 250 - m.width / 2, 50 - m.height / 2 - 2, themedChrome(t));
-    frameRect(img, 1, 1, 498, 98, 1, hsv(t.accentHue, 0.5f, 0.9f));
-    writeJpeg(out / "info.jpg", img, 92);
+    DrawLettering(img, m, 250 - m.width / 2, 50 - m.height / 2 - 2, ThemedChrome(t));
+    FrameRect(img, 1, 1, 498, 98, 1, Hsv(t.accentHue, 0.5f, 0.9f));
+    WriteJpeg(out / "info.jpg", img, 92);
 }
 
-void ellipseRing(Image& img, float cx, float cy, float rx, float ry, float angle, float width, Colour c) {
+void EllipseRing(Image& img, float cx, float cy, float rx, float ry, float angle, float width, Colour c) {
     float ca = std::cos(angle), sa = std::sin(angle);
-    fillShape(img, 0, 0, img.width, img.height, 4, c, [=](float x, float y) {
+    FillShape(img, 0, 0, img.width, img.height, 4, c, [=](float x, float y) {
         float dx = x - cx, dy = y - cy;
         float u = dx * ca + dy * sa, v = -dx * sa + dy * ca;
         float e = std::sqrt((u * u) / (rx * rx) + (v * v) / (ry * ry));
@@ -89,67 +89,67 @@ void ellipseRing(Image& img, float cx, float cy, float rx, float ry, float angle
     });
 }
 
-void emblem(Image& img, const Theme& t, const std::string& title) {
-    const Colour light = hsv(t.hue, 0.15f, 1.0f), main = hsv(t.hue, 0.85f, 0.95f), accent = hsv(t.accentHue, 0.8f, 1.0f);
+void Emblem(Image& img, const Theme& t, const std::string& title) {
+    const Colour light = Hsv(t.hue, 0.15f, 1.0f), main = Hsv(t.hue, 0.85f, 0.95f), accent = Hsv(t.accentHue, 0.8f, 1.0f);
     switch (t.emblem) {
     case Theme::Flag: {
-        drawLine(img, 36, 26, 36, 106, 5, light);
-        drawBall(img, 36, 24, 5, accent);
-        fillShape(img, 36, 28, 104, 78, 4, main, [](float x, float y) {
+        DrawLine(img, 36, 26, 36, 106, 5, light);
+        DrawBall(img, 36, 24, 5, accent);
+        FillShape(img, 36, 28, 104, 78, 4, main, [](float x, float y) {
             float wave = 5 * std::sin((x - 38) / 64 * 2 * std::numbers::pi_v<float>);
             return x >= 38 && x <= 100 && y >= 30 + wave && y <= 72 + wave;
         });
-        fillShape(img, 36, 28, 104, 78, 4, hsv(t.accentHue, 0.9f, 1.0f), [](float x, float y) {
+        FillShape(img, 36, 28, 104, 78, 4, Hsv(t.accentHue, 0.9f, 1.0f), [](float x, float y) {
             float wave = 5 * std::sin((x - 38) / 64 * 2 * std::numbers::pi_v<float>);
-            return pointInPolygon(starPolygon(69, 51 + wave, 15), x, y);
+            return PointInPolygon(StarPolygon(69, 51 + wave, 15), x, y);
         });
         break;
     }
     case Theme::Floppy: {
-        fillShape(img, 30, 30, 99, 99, 4, main * 0.8f, [](float x, float y) {
-            return insideRoundRect(x, y, 32, 32, 64, 64, 3) && !(x > 88 && y < 40 && x - 88 > 40 - y);
+        FillShape(img, 30, 30, 99, 99, 4, main * 0.8f, [](float x, float y) {
+            return InsideRoundRect(x, y, 32, 32, 64, 64, 3) && !(x > 88 && y < 40 && x - 88 > 40 - y);
         });
-        fillRect(img, 44, 32, 36, 20, light * 0.85f);
-        fillRect(img, 68, 35, 8, 14, main * 0.5f);
-        fillRect(img, 40, 62, 48, 32, light);
-        for (int i = 0; i < 3; ++i) fillRect(img, 45, 70 + i * 7, 38, 2, main * 0.6f);
+        FillRect(img, 44, 32, 36, 20, light * 0.85f);
+        FillRect(img, 68, 35, 8, 14, main * 0.5f);
+        FillRect(img, 40, 62, 48, 32, light);
+        for (int i = 0; i < 3; ++i) FillRect(img, 45, 70 + i * 7, 38, 2, main * 0.6f);
         break;
     }
     case Theme::Monitor: {
-        fillShape(img, 20, 24, 110, 92, 4, light * 0.8f, [](float x, float y) {
-            return insideRoundRect(x, y, 22, 26, 84, 62, 6);
+        FillShape(img, 20, 24, 110, 92, 4, light * 0.8f, [](float x, float y) {
+            return InsideRoundRect(x, y, 22, 26, 84, 62, 6);
         });
-        fillRect(img, 30, 33, 68, 48, hsv(t.hue, 0.9f, 0.12f));
-        Mask prompt = textMask("DejaVuSansMono-Bold.ttf", ">_", 16);
+        FillRect(img, 30, 33, 68, 48, Hsv(t.hue, 0.9f, 0.12f));
+        Mask prompt = TextMask("DejaVuSansMono-Bold.ttf", ">_", 16);
         LetterStyle s;
         s.fill = {main};
         s.glow = main, s.glowAlpha = 0.6f, s.glowRadius = 2;
-        drawLettering(img, prompt, 38, 48, s);
-        fillRect(img, 56, 88, 16, 10, light * 0.6f);
-        fillRect(img, 42, 98, 44, 5, light * 0.7f);
+        DrawLettering(img, prompt, 38, 48, s);
+        FillRect(img, 56, 88, 16, 10, light * 0.6f);
+        FillRect(img, 42, 98, 44, 5, light * 0.7f);
         break;
     }
     case Theme::Atom: {
-        for (int i = 0; i < 3; ++i) ellipseRing(img, 64, 64, 46, 16, i * std::numbers::pi_v<float> / 3, 3, light);
-        drawBall(img, 64, 64, 9, accent);
+        for (int i = 0; i < 3; ++i) EllipseRing(img, 64, 64, 46, 16, i * std::numbers::pi_v<float> / 3, 3, light);
+        DrawBall(img, 64, 64, 9, accent);
         for (int i = 0; i < 3; ++i) {
             float a = i * std::numbers::pi_v<float> / 3, u = 46 * std::cos(0.9f + i * 2.1f), v = 16 * std::sin(0.9f + i * 2.1f);
-            drawBall(img, 64 + u * std::cos(a) - v * std::sin(a), 64 + u * std::sin(a) + v * std::cos(a), 4.5f, main);
+            DrawBall(img, 64 + u * std::cos(a) - v * std::sin(a), 64 + u * std::sin(a) + v * std::cos(a), 4.5f, main);
         }
         break;
     }
     case Theme::Note: {
         for (int i = 0; i < 2; ++i) {
             float x = 46 + i * 36;
-            fillShape(img, int(x) - 14, 76, int(x) + 6, 100, 4, light, [x](float px, float py) {
+            FillShape(img, int(x) - 14, 76, int(x) + 6, 100, 4, light, [x](float px, float py) {
                 float dx = (px - (x - 5)) / 10.0f, dy = (py - 88) / 7.0f;
                 float c = std::cos(-0.45f), s = std::sin(-0.45f);
                 float u = dx * c - dy * s, v = dx * s + dy * c;
                 return u * u + v * v < 1;
             });
-            fillRect(img, int(x) + 3, 34 - i * 6, 4, 54 + i * 6, light);
+            FillRect(img, int(x) + 3, 34 - i * 6, 4, 54 + i * 6, light);
         }
-        fillShape(img, 40, 20, 100, 50, 4, light, [](float x, float y) {
+        FillShape(img, 40, 20, 100, 50, 4, light, [](float x, float y) {
             float top = 28 - (x - 49) * 6 / 36;
             return x >= 49 && x <= 89 && y >= top && y <= top + 10;
         });
@@ -157,14 +157,14 @@ void emblem(Image& img, const Theme& t, const std::string& title) {
     }
     case Theme::Braces: {
         // A pair of braces around a column of bits, as in a listing.
-        Mask braces = textMask("DejaVuSansMono-Bold.ttf", "{  }", 60, 92);
-        drawLettering(img, braces, 64 - braces.width / 2, 64 - braces.height / 2 - 4, themedChrome(t));
+        Mask braces = TextMask("DejaVuSansMono-Bold.ttf", "{  }", 60, 92);
+        DrawLettering(img, braces, 64 - braces.width / 2, 64 - braces.height / 2 - 4, ThemedChrome(t));
         LetterStyle s;
         s.fill = {main};
         s.glow = main, s.glowAlpha = 0.6f, s.glowRadius = 2;
         for (int i = 0; i < 3; ++i) {
-            Mask bits = textMask("DejaVuSansMono-Bold.ttf", i == 1 ? "10" : "01", 13);
-            drawLettering(img, bits, 64 - bits.width / 2, 42 + i * 15, s);
+            Mask bits = TextMask("DejaVuSansMono-Bold.ttf", i == 1 ? "10" : "01", 13);
+            DrawLettering(img, bits, 64 - bits.width / 2, 42 + i * 15, s);
         }
         break;
     }
@@ -177,37 +177,37 @@ void emblem(Image& img, const Theme& t, const std::string& title) {
             start = c == ' ';
         }
         if (initials.empty()) initials.push_back('?');
-        Mask m = textMask("DejaVuSans-Bold.ttf", initials, 46, 84);
-        drawLettering(img, m, 64 - m.width / 2, 64 - m.height / 2, themedChrome(t));
+        Mask m = TextMask("DejaVuSans-Bold.ttf", initials, 46, 84);
+        DrawLettering(img, m, 64 - m.width / 2, 64 - m.height / 2, ThemedChrome(t));
         break;
     }
     }
 }
 
-void gameInfoPicture(const std::filesystem::path& out, const std::string& folder, const std::string& title) {
-    const Theme t = themeFor(folder);
+void GameInfoPicture(const std::filesystem::path& out, const std::string& folder, const std::string& title) {
+    const Theme t = ThemeFor(folder);
     Image img(128, 128);
-    plasma(img, {0, 0, 128, 128}, {hsv(t.hue, 0.9f, 0.2f), hsv(t.accentHue, 0.9f, 0.5f), hsv(t.hue, 0.9f, 0.2f)}, 1.7f, 0.6f);
+    Plasma(img, {0, 0, 128, 128}, {Hsv(t.hue, 0.9f, 0.2f), Hsv(t.accentHue, 0.9f, 0.5f), Hsv(t.hue, 0.9f, 0.2f)}, 1.7f, 0.6f);
     // A round badge with a bright rim.
-    fillShape(img, 0, 0, 128, 128, 4, hsv(t.hue, 0.8f, 0.10f), [](float x, float y) {
+    FillShape(img, 0, 0, 128, 128, 4, Hsv(t.hue, 0.8f, 0.10f), [](float x, float y) {
         return (x - 64) * (x - 64) + (y - 64) * (y - 64) < 58 * 58;
     });
-    ellipseRing(img, 64, 64, 58, 58, 0, 3, hsv(t.accentHue, 0.6f, 1.0f));
-    ellipseRing(img, 64, 64, 53, 53, 0, 1, hsv(t.hue, 0.7f, 0.7f));
-    emblem(img, t, title);
-    writeJpeg(out / "gameinfo.jpg", img, 92);
+    EllipseRing(img, 64, 64, 58, 58, 0, 3, Hsv(t.accentHue, 0.6f, 1.0f));
+    EllipseRing(img, 64, 64, 53, 53, 0, 1, Hsv(t.hue, 0.7f, 0.7f));
+    Emblem(img, t, title);
+    WriteJpeg(out / "gameinfo.jpg", img, 92);
 }
 
 }  // namespace
 
-void generateCategoryArt(const std::filesystem::path& outDir, const std::string& folder, const std::string& title) {
-    infoPicture(outDir, folder, title);
-    gameInfoPicture(outDir, folder, title);
+void GenerateCategoryArt(const std::filesystem::path& outDir, const std::string& folder, const std::string& title) {
+    InfoPicture(outDir, folder, title);
+    GameInfoPicture(outDir, folder, title);
 }
 
-bool generateQuestionPicture(const std::filesystem::path& outDir, const std::string& name) {
+bool GenerateQuestionPicture(const std::filesystem::path& outDir, const std::string& name) {
     const std::string prefix = "flag_", suffix = ".png";
     if (name.size() > prefix.size() + suffix.size() && name.starts_with(prefix) && name.ends_with(suffix))
-        return writeFlag(outDir, name.substr(prefix.size(), name.size() - prefix.size() - suffix.size()));
+        return WriteFlag(outDir, name.substr(prefix.size(), name.size() - prefix.size() - suffix.size()));
     return false;
 }

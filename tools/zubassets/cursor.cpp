@@ -5,30 +5,29 @@
 #include <cmath>
 #include <vector>
 
+#include "game/screen_layout.h"
 #include "generators.h"
 #include "image_io.h"
 #include "raster.h"
 
 namespace {
 
-constexpr int kSize = 38;
-
 // Arrow outline in cursor pixels: a shaft and a head, pointing right.
-const std::vector<std::pair<float, float>> kArrow = {
+const std::vector<std::pair<float, float>> arrowOutline = {
     {3, 13}, {19, 13}, {19, 4}, {35, 19}, {19, 34}, {19, 25}, {3, 25},
 };
 
-float coverage(const std::vector<std::pair<float, float>>& poly, int x, int y) {
+float Coverage(const std::vector<std::pair<float, float>>& poly, int x, int y) {
     int hits = 0;
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 4; ++i)
-            if (pointInPolygon(poly, x + (i + 0.5f) / 4, y + (j + 0.5f) / 4)) ++hits;
+            if (PointInPolygon(poly, x + (i + 0.5f) / 4, y + (j + 0.5f) / 4)) ++hits;
     return float(hits) / 16.0f;
 }
 
 // The arrow shrunk towards its centre by d pixels along each edge normal (approximately).
-std::vector<std::pair<float, float>> inset(float d) {
-    std::vector<std::pair<float, float>> p = kArrow;
+std::vector<std::pair<float, float>> Inset(float d) {
+    std::vector<std::pair<float, float>> p = arrowOutline;
     for (auto& [x, y] : p) {
         x = 19 + (x - 19) * (1 - d / 16.0f);
         y = 19 + (y - 19) * (1 - d / 15.0f);
@@ -38,26 +37,26 @@ std::vector<std::pair<float, float>> inset(float d) {
 
 }  // namespace
 
-void generateCursor(const std::filesystem::path& outDir) {
-    std::vector<uint8_t> rgb(size_t(kSize) * kSize * 3, 0);
-    const auto inner = inset(2.6f);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            if (coverage(kArrow, x, y) < 0.5f) continue;  // stays transparent
+void GenerateCursor(const std::filesystem::path& outDir) {
+    std::vector<uint8_t> rgb(size_t(cursorSize) * cursorSize * 3, 0);
+    const auto inner = Inset(2.6f);
+    for (int y = 0; y < cursorSize; ++y)
+        for (int x = 0; x < cursorSize; ++x) {
+            if (Coverage(arrowOutline, x, y) < 0.5f) continue;  // stays transparent
             Colour c;
-            if (coverage(inner, x, y) < 0.5f) {
-                c = rgb8(110, 28, 12);  // dark rim, opaque
+            if (Coverage(inner, x, y) < 0.5f) {
+                c = Rgb8(110, 28, 12);  // dark rim, opaque
             } else {
                 // Hot metal: white-yellow on top to orange and red below, a bright bevel line.
                 float t = (y - 6.0f) / 26.0f;
-                c = gradient({rgb8(255, 255, 220), rgb8(255, 220, 90), rgb8(255, 130, 30), rgb8(220, 40, 40)}, t);
+                c = Gradient({Rgb8(255, 255, 220), Rgb8(255, 220, 90), Rgb8(255, 130, 30), Rgb8(220, 40, 40)}, t);
                 float shine = std::exp(-std::pow((y - 15.5f) / 1.6f, 2.0f));
-                c = mix(c, {1, 1, 1}, 0.6f * shine);
+                c = Mix(c, {1, 1, 1}, 0.6f * shine);
             }
             for (int k = 0; k < 3; ++k) {
                 float v = k == 0 ? c.r : (k == 1 ? c.g : c.b);
-                rgb[(size_t(y) * kSize + x) * 3 + k] = std::max<uint8_t>(toByte(v), 8);
+                rgb[(size_t(y) * cursorSize + x) * 3 + k] = std::max<uint8_t>(ToByte(v), 8);
             }
         }
-    writePngRgb(outDir / "cursor.png", kSize, kSize, rgb);
+    WritePngRgb(outDir / "cursor.png", cursorSize, cursorSize, rgb);
 }

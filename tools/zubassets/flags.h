@@ -11,7 +11,7 @@ struct FlagInfo {
     std::string country;  // the name the questions use
 };
 
-const std::vector<FlagInfo>& flagList();
+const std::vector<FlagInfo>& FlagList();
 
 // Writes flag_<code>.png into outDir; false when the code is unknown.
-bool writeFlag(const std::filesystem::path& outDir, const std::string& code);
+bool WriteFlag(const std::filesystem::path& outDir, const std::string& code);

@@ -11,12 +11,12 @@
 
 namespace {
 
-std::vector<uint8_t> toRgb(const Image& img) {
+std::vector<uint8_t> ToRgb(const Image& img) {
     std::vector<uint8_t> rgb(size_t(img.width) * img.height * 3);
     for (size_t i = 0; i < img.pixels.size(); ++i) {
-        rgb[i * 3 + 0] = toByte(img.pixels[i].r);
-        rgb[i * 3 + 1] = toByte(img.pixels[i].g);
-        rgb[i * 3 + 2] = toByte(img.pixels[i].b);
+        rgb[i * 3 + 0] = ToByte(img.pixels[i].r);
+        rgb[i * 3 + 1] = ToByte(img.pixels[i].g);
+        rgb[i * 3 + 2] = ToByte(img.pixels[i].b);
     }
     return rgb;
 }
@@ -38,19 +38,19 @@ struct File {
 
 }  // namespace
 
-void writeBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+void WriteBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     out.close();
     if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-void writeText(const std::filesystem::path& path, std::string_view text) {
-    writeBytes(path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+void WriteText(const std::filesystem::path& path, std::string_view text) {
+    WriteBytes(path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
 }
 
-void writeJpeg(const std::filesystem::path& path, const Image& img, int quality) {
-    std::vector<uint8_t> rgb = toRgb(img);
+void WriteJpeg(const std::filesystem::path& path, const Image& img, int quality) {
+    std::vector<uint8_t> rgb = ToRgb(img);
     File file(path);
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr jerr{};
@@ -80,7 +80,7 @@ namespace {
 
 // 8 bits a channel, rows of width * channels bytes, deflated at zlib's
 // `level` (0: stored).
-void writePngRows(const std::filesystem::path& path, int width, int height, int colourType, int channels,
+void WritePngRows(const std::filesystem::path& path, int width, int height, int colourType, int channels,
                   std::span<const uint8_t> bytes, int level) {
     if (bytes.size() != size_t(width) * height * channels)
         throw std::runtime_error("bad PNG buffer for " + path.string());
@@ -110,17 +110,17 @@ void writePngRows(const std::filesystem::path& path, int width, int height, int 
 
 }  // namespace
 
-void writePngRgb(const std::filesystem::path& path, int width, int height, std::span<const uint8_t> rgb) {
+void WritePngRgb(const std::filesystem::path& path, int width, int height, std::span<const uint8_t> rgb) {
     // Stored, not deflated: every file goes into a packed archive, and the
     // packer does better on the raw rows than on deflated ones.
-    writePngRows(path, width, height, PNG_COLOR_TYPE_RGB, 3, rgb, 0);
+    WritePngRows(path, width, height, PNG_COLOR_TYPE_RGB, 3, rgb, 0);
 }
 
-void writePngRgba(const std::filesystem::path& path, int width, int height, std::span<const uint8_t> rgba) {
-    writePngRows(path, width, height, PNG_COLOR_TYPE_RGB_ALPHA, 4, rgba, 9);
+void WritePngRgba(const std::filesystem::path& path, int width, int height, std::span<const uint8_t> rgba) {
+    WritePngRows(path, width, height, PNG_COLOR_TYPE_RGB_ALPHA, 4, rgba, 9);
 }
 
-void writePng(const std::filesystem::path& path, const Image& img) {
-    std::vector<uint8_t> rgb = toRgb(img);
-    writePngRgb(path, img.width, img.height, rgb);
+void WritePng(const std::filesystem::path& path, const Image& img) {
+    std::vector<uint8_t> rgb = ToRgb(img);
+    WritePngRgb(path, img.width, img.height, rgb);
 }

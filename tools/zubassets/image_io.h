@@ -9,16 +9,16 @@
 
 #include "raster.h"
 
-void writeBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes);
-void writeText(const std::filesystem::path& path, std::string_view text);
+void WriteBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+void WriteText(const std::filesystem::path& path, std::string_view text);
 
 // Baseline JPEG, 4:4:4 (no chroma subsampling) so coloured edges stay sharp.
-void writeJpeg(const std::filesystem::path& path, const Image& img, int quality = 95);
+void WriteJpeg(const std::filesystem::path& path, const Image& img, int quality = 95);
 
 // PNG, colour type 2 (RGB), 8 bits per channel, no alpha.
-void writePng(const std::filesystem::path& path, const Image& img);
+void WritePng(const std::filesystem::path& path, const Image& img);
 // The same from ready 8-bit RGB triplets (width * height * 3 bytes).
-void writePngRgb(const std::filesystem::path& path, int width, int height, std::span<const uint8_t> rgb);
+void WritePngRgb(const std::filesystem::path& path, int width, int height, std::span<const uint8_t> rgb);
 // PNG, colour type 6 (RGBA), deflated as small as it goes, for a file that is
 // installed as it is (width * height * 4 bytes).
-void writePngRgba(const std::filesystem::path& path, int width, int height, std::span<const uint8_t> rgba);
+void WritePngRgba(const std::filesystem::path& path, int width, int height, std::span<const uint8_t> rgba);

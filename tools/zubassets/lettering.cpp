@@ -14,11 +14,11 @@ float Mask::sample(float x, float y) const {
     return (a * (1 - fx) + b * fx) * (1 - fy) + (c * (1 - fx) + d * fx) * fy;
 }
 
-std::string fontFile(std::string_view name) { return std::string(ZUB_FONT_DIR) + "/" + std::string(name); }
+std::string FontFile(std::string_view name) { return std::string(ZUB_FONT_DIR) + "/" + std::string(name); }
 
 namespace {
 
-void ensureTtf() {
+void EnsureTtf() {
     static bool ready = false;
     if (!ready) {
         if (TTF_Init() != 0) throw std::runtime_error(std::string("TTF_Init failed: ") + TTF_GetError());
@@ -26,7 +26,7 @@ void ensureTtf() {
     }
 }
 
-Mask pad(const Mask& m, int margin) {
+Mask Pad(const Mask& m, int margin) {
     Mask out(m.width + 2 * margin, m.height + 2 * margin);
     for (int y = 0; y < m.height; ++y)
         for (int x = 0; x < m.width; ++x) out.at(x + margin, y + margin) = m.at(x, y);
@@ -35,9 +35,9 @@ Mask pad(const Mask& m, int margin) {
 
 }  // namespace
 
-RenderedText renderText(std::string_view fontName, int pixelsPerEm, std::string_view text) {
-    ensureTtf();
-    std::string path = fontFile(fontName);
+RenderedText RenderText(std::string_view fontName, int pixelsPerEm, std::string_view text) {
+    EnsureTtf();
+    std::string path = FontFile(fontName);
     TTF_Font* font = TTF_OpenFont(path.c_str(), pixelsPerEm);
     if (!font) throw std::runtime_error("cannot open font " + path + ": " + TTF_GetError());
     TTF_SetFontHinting(font, TTF_HINTING_NONE);
@@ -67,7 +67,7 @@ RenderedText renderText(std::string_view fontName, int pixelsPerEm, std::string_
     return result;
 }
 
-InkBox inkBox(const Mask& m, float threshold) {
+InkBox FindInkBox(const Mask& m, float threshold) {
     InkBox box{m.width, m.height, 0, 0};
     for (int y = 0; y < m.height; ++y)
         for (int x = 0; x < m.width; ++x)
@@ -81,14 +81,14 @@ InkBox inkBox(const Mask& m, float threshold) {
     return box;
 }
 
-Mask crop(const Mask& m, const InkBox& box, int margin) {
+Mask Crop(const Mask& m, const InkBox& box, int margin) {
     Mask out(box.right - box.left + 2 * margin, box.bottom - box.top + 2 * margin);
     for (int y = 0; y < out.height; ++y)
         for (int x = 0; x < out.width; ++x) out.at(x, y) = m.get(box.left - margin + x, box.top - margin + y);
     return out;
 }
 
-Mask resample(const Mask& src, int outW, int outH, const std::function<std::pair<float, float>(float, float)>& map,
+Mask Resample(const Mask& src, int outW, int outH, const std::function<std::pair<float, float>(float, float)>& map,
               int ss) {
     Mask out(outW, outH);
     for (int y = 0; y < outH; ++y)
@@ -104,13 +104,13 @@ Mask resample(const Mask& src, int outW, int outH, const std::function<std::pair
     return out;
 }
 
-Mask scaleTo(const Mask& src, int w, int h) {
+Mask ScaleTo(const Mask& src, int w, int h) {
     float kx = float(src.width) / float(w), ky = float(src.height) / float(h);
     int ss = std::clamp(int(std::ceil(std::max(kx, ky))) + 1, 2, 12);
-    return resample(src, w, h, [&](float x, float y) { return std::pair{x * kx, y * ky}; }, ss);
+    return Resample(src, w, h, [&](float x, float y) { return std::pair{x * kx, y * ky}; }, ss);
 }
 
-Mask dilate(const Mask& m, float radius) {
+Mask Dilate(const Mask& m, float radius) {
     if (radius <= 0) return m;
     int r = int(std::ceil(radius));
     Mask out(m.width, m.height);
@@ -120,7 +120,7 @@ Mask dilate(const Mask& m, float radius) {
             for (int dy = -r; dy <= r; ++dy)
                 for (int dx = -r; dx <= r; ++dx) {
                     float d = std::sqrt(float(dx * dx + dy * dy));
-                    float w = clamp01(radius + 0.5f - d);
+                    float w = Clamp01(radius + 0.5f - d);
                     if (w > 0) best = std::max(best, m.get(x + dx, y + dy) * w);
                 }
             out.at(x, y) = best;
@@ -128,7 +128,7 @@ Mask dilate(const Mask& m, float radius) {
     return out;
 }
 
-Mask blur(const Mask& m, int radius) {
+Mask Blur(const Mask& m, int radius) {
     if (radius <= 0) return m;
     Mask tmp(m.width, m.height), out(m.width, m.height);
     float n = float(2 * radius + 1);
@@ -150,40 +150,40 @@ Mask blur(const Mask& m, int radius) {
     return out;
 }
 
-void drawLettering(Image& img, const Mask& mask, int x, int y, const LetterStyle& st) {
+void DrawLettering(Image& img, const Mask& mask, int x, int y, const LetterStyle& st) {
     int margin = int(std::ceil(st.outlineWidth)) + std::max(std::abs(st.shadowDx), std::abs(st.shadowDy)) +
                  st.glowRadius * 3 + 2;
-    Mask m = pad(mask, margin);
+    Mask m = Pad(mask, margin);
     int ox = x - margin, oy = y - margin;
-    Mask outline = dilate(m, st.outlineWidth);
+    Mask outline = Dilate(m, st.outlineWidth);
     auto layer = [&](const Mask& l, int dx, int dy, Colour c, float alpha) {
         for (int j = 0; j < l.height; ++j)
             for (int i = 0; i < l.width; ++i)
-                if (float a = l.at(i, j) * alpha; a > 0) blendPixel(img, ox + i + dx, oy + j + dy, c, a);
+                if (float a = l.at(i, j) * alpha; a > 0) BlendPixel(img, ox + i + dx, oy + j + dy, c, a);
     };
-    if (st.glowAlpha > 0) layer(blur(dilate(m, float(st.glowRadius)), st.glowRadius), 0, 0, st.glow, st.glowAlpha);
-    if (st.shadowAlpha > 0) layer(blur(outline, 1), st.shadowDx, st.shadowDy, st.shadow, st.shadowAlpha);
+    if (st.glowAlpha > 0) layer(Blur(Dilate(m, float(st.glowRadius)), st.glowRadius), 0, 0, st.glow, st.glowAlpha);
+    if (st.shadowAlpha > 0) layer(Blur(outline, 1), st.shadowDx, st.shadowDy, st.shadow, st.shadowAlpha);
     if (st.outlineWidth > 0) layer(outline, 0, 0, st.outline, 1);
     for (int j = 0; j < m.height; ++j) {
         float t = float(j - margin) / float(std::max(1, mask.height - 1));
-        Colour c = gradient(st.fill, t);
+        Colour c = Gradient(st.fill, t);
         for (int i = 0; i < m.width; ++i)
-            if (float a = m.at(i, j); a > 0) blendPixel(img, ox + i, oy + j, c, a);
+            if (float a = m.at(i, j); a > 0) BlendPixel(img, ox + i, oy + j, c, a);
     }
 }
 
-Mask textMask(std::string_view fontName, std::string_view text, int inkHeight, int maxW) {
+Mask TextMask(std::string_view fontName, std::string_view text, int inkHeight, int maxW) {
     int ppem = std::max(16, inkHeight * 6);
-    RenderedText r = renderText(fontName, ppem, text);
-    InkBox box = inkBox(r.mask);
+    RenderedText r = RenderText(fontName, ppem, text);
+    InkBox box = FindInkBox(r.mask);
     if (box.empty()) return Mask(1, inkHeight);
-    Mask ink = crop(r.mask, box);
+    Mask ink = Crop(r.mask, box);
     int w = std::max(1, int(std::lround(float(ink.width) * float(inkHeight) / float(ink.height))));
-    return scaleTo(ink, std::min(w, maxW), inkHeight);
+    return ScaleTo(ink, std::min(w, maxW), inkHeight);
 }
 
-void drawTextCentred(Image& img, std::string_view fontName, std::string_view text, int cx, int top, int inkHeight,
+void DrawTextCentred(Image& img, std::string_view fontName, std::string_view text, int cx, int top, int inkHeight,
                      int maxW, const LetterStyle& style) {
-    Mask m = textMask(fontName, text, inkHeight, maxW);
-    drawLettering(img, m, cx - m.width / 2, top, style);
+    Mask m = TextMask(fontName, text, inkHeight, maxW);
+    DrawLettering(img, m, cx - m.width / 2, top, style);
 }

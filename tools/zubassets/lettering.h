@@ -30,7 +30,7 @@ struct InkBox {
 };
 
 // The font files come from Debian's fonts-dejavu-core.
-std::string fontFile(std::string_view name);  // e.g. "DejaVuSans-Bold.ttf"
+std::string FontFile(std::string_view name);  // e.g. "DejaVuSans-Bold.ttf"
 
 struct RenderedText {
     Mask mask;
@@ -38,21 +38,21 @@ struct RenderedText {
 };
 
 // Renders UTF-8 text at a size in pixels per em; throws when the font is missing.
-RenderedText renderText(std::string_view fontName, int pixelsPerEm, std::string_view text);
+RenderedText RenderText(std::string_view fontName, int pixelsPerEm, std::string_view text);
 
-InkBox inkBox(const Mask& m, float threshold = 0.02f);
-Mask crop(const Mask& m, const InkBox& box, int margin = 0);
+InkBox FindInkBox(const Mask& m, float threshold = 0.02f);
+Mask Crop(const Mask& m, const InkBox& box, int margin = 0);
 
 // Resamples src into an out-w x out-h mask: output point (x, y) reads src at
 // map(x, y); each output pixel averages ss x ss sub-samples.
-Mask resample(const Mask& src, int outW, int outH, const std::function<std::pair<float, float>(float, float)>& map,
+Mask Resample(const Mask& src, int outW, int outH, const std::function<std::pair<float, float>(float, float)>& map,
               int ss = 4);
 // Scales src to exactly w x h (area-averaged).
-Mask scaleTo(const Mask& src, int w, int h);
+Mask ScaleTo(const Mask& src, int w, int h);
 
 // Grows the coverage by radius pixels (round pen).
-Mask dilate(const Mask& m, float radius);
-Mask blur(const Mask& m, int radius);
+Mask Dilate(const Mask& m, float radius);
+Mask Blur(const Mask& m, int radius);
 
 struct LetterStyle {
     std::vector<Colour> fill{{1, 1, 1}};  // vertical gradient over the ink height, top to bottom
@@ -67,11 +67,11 @@ struct LetterStyle {
 };
 
 // Composites a target-resolution mask at (x, y) with the style.
-void drawLettering(Image& img, const Mask& m, int x, int y, const LetterStyle& style);
+void DrawLettering(Image& img, const Mask& m, int x, int y, const LetterStyle& style);
 
 // Convenience: renders text with a font so that its ink is at most maxW wide
 // and exactly inkHeight rows tall (capitals), returns the mask cropped to ink.
-Mask textMask(std::string_view fontName, std::string_view text, int inkHeight, int maxW = 100000);
+Mask TextMask(std::string_view fontName, std::string_view text, int inkHeight, int maxW = 100000);
 // Draws such a text with its ink centred on column cx, its top on row top.
-void drawTextCentred(Image& img, std::string_view fontName, std::string_view text, int cx, int top, int inkHeight,
+void DrawTextCentred(Image& img, std::string_view fontName, std::string_view text, int cx, int top, int inkHeight,
                      int maxW, const LetterStyle& style);

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const fs::path& path) {
+std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path.string());
     std::ostringstream s;
@@ -36,7 +36,7 @@ std::string readFile(const fs::path& path) {
 
 // The pictures the questions name, in order of first use, read by the game's
 // rules; a line the game would refuse stops the generation.
-std::vector<std::string> questionPictures(const std::string& folder, std::string bytes, int* questionCount) {
+std::vector<std::string> QuestionPictures(const std::string& folder, std::string bytes, int* questionCount) {
     sMemFile file;
     file.data = reinterpret_cast<uint8_t*>(bytes.data());
     file.size = int32_t(std::min<size_t>(bytes.size(), INT32_MAX));
@@ -66,41 +66,41 @@ std::vector<std::string> questionPictures(const std::string& folder, std::string
     return pictures;
 }
 
-std::string firstLine(const std::string& text) {
+std::string FirstLine(const std::string& text) {
     std::string line = text.substr(0, text.find('\n'));
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
 }
 
-void generateCategory(const fs::path& outRoot, const fs::path& source) {
+void GenerateCategory(const fs::path& outRoot, const fs::path& source) {
     const std::string folder = source.filename().string();
     const fs::path out = outRoot / folder;
     fs::create_directories(out);
 
-    const std::string info = readFile(source / "info.txt");
-    const std::string questions = readFile(source / "question.txt");
-    const std::string title = firstLine(info);
+    const std::string info = ReadFile(source / "info.txt");
+    const std::string questions = ReadFile(source / "question.txt");
+    const std::string title = FirstLine(info);
     if (title.empty()) throw std::runtime_error(folder + "/info.txt: the first line (the name) is empty");
 
     int questionCount = 0;
-    const std::vector<std::string> pictures = questionPictures(folder, questions, &questionCount);
+    const std::vector<std::string> pictures = QuestionPictures(folder, questions, &questionCount);
 
-    writeText(out / "info.txt", info);
-    writeText(out / "question.txt", questions);
-    generateCategoryArt(out, folder, title);
+    WriteText(out / "info.txt", info);
+    WriteText(out / "question.txt", questions);
+    GenerateCategoryArt(out, folder, title);
     for (const std::string& name : pictures) {
         if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "." || name == "..")
             throw std::runtime_error(folder + "/question.txt: picture name '" + name + "' is not a plain file name");
         if (fs::is_regular_file(source / name)) {
-            writeText(out / name, readFile(source / name));
-        } else if (!generateQuestionPicture(out, name)) {
+            WriteText(out / name, ReadFile(source / name));
+        } else if (!GenerateQuestionPicture(out, name)) {
             throw std::runtime_error(folder + "/question.txt names the picture '" + name +
                                      "', which is neither in the folder nor one zubassets can draw");
         }
     }
     std::string entries = "info.jpg\ngameinfo.jpg\ninfo.txt\nquestion.txt\n";
     for (const std::string& name : pictures) entries += name + "\n";
-    writeText(outRoot / (folder + ".files"), entries);
+    WriteText(outRoot / (folder + ".files"), entries);
     std::printf("zubassets: %s \"%s\": %d questions, %zu pictures\n", folder.c_str(), title.c_str(), questionCount,
                 pictures.size());
 }
@@ -116,17 +116,17 @@ int main(int argc, char** argv) {
         const fs::path outRoot = argv[1], contentDir = argv[2];
         const fs::path interface = outRoot / "interface";
         fs::create_directories(interface);
-        generateFontSheet(interface);
-        generateBackgrounds(interface);
-        generateCursor(interface);
-        generateSounds(interface);
-        generateMusic(interface);
+        GenerateFontSheet(interface);
+        GenerateBackgrounds(interface);
+        GenerateCursor(interface);
+        GenerateSounds(interface);
+        GenerateMusic(interface);
 
         std::vector<fs::path> categories;
         for (const fs::directory_entry& e : fs::directory_iterator(contentDir))
             if (e.is_directory() && fs::is_regular_file(e.path() / "info.txt")) categories.push_back(e.path());
         std::sort(categories.begin(), categories.end());
-        for (const fs::path& c : categories) generateCategory(outRoot, c);
+        for (const fs::path& c : categories) GenerateCategory(outRoot, c);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zubassets: %s\n", e.what());
         return 1;

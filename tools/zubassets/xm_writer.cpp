@@ -16,7 +16,7 @@ struct Out {
     void zeros(size_t n) { b.insert(b.end(), n, 0); }
 };
 
-std::vector<uint8_t> packPattern(const XmPattern& p) {
+std::vector<uint8_t> PackPattern(const XmPattern& p) {
     std::vector<uint8_t> d;
     for (const XmCell& c : p.cells) {
         uint8_t mask = 0x80 | (c.note ? 1 : 0) | (c.instrument ? 2 : 0) | (c.volume ? 4 : 0) | (c.effect ? 8 : 0) |
@@ -31,7 +31,7 @@ std::vector<uint8_t> packPattern(const XmPattern& p) {
     return d;
 }
 
-void envelope(Out& o, const XmEnvelope& e) {
+void Envelope(Out& o, const XmEnvelope& e) {
     if (e.points.size() > 12) throw std::runtime_error("XM envelope with more than 12 points");
     for (size_t i = 0; i < 12; ++i) {
         o.u16(i < e.points.size() ? e.points[i].first : 0);
@@ -41,7 +41,7 @@ void envelope(Out& o, const XmEnvelope& e) {
 
 }  // namespace
 
-std::pair<int8_t, int8_t> xmTuningForRate(double rate) {
+std::pair<int8_t, int8_t> XmTuningForRate(double rate) {
     double semis = 12.0 * std::log2(rate / 8363.0);
     int rel = int(std::lround(semis));
     int fine = int(std::lround((semis - rel) * 128.0));
@@ -50,7 +50,7 @@ std::pair<int8_t, int8_t> xmTuningForRate(double rate) {
     return {int8_t(rel), int8_t(fine)};
 }
 
-std::vector<uint8_t> writeXm(const XmModule& m) {
+std::vector<uint8_t> WriteXm(const XmModule& m) {
     if (m.order.empty() || m.order.size() > 256) throw std::runtime_error("XM order table must hold 1 to 256 entries");
     if (m.channels < 1 || m.channels > 32) throw std::runtime_error("XM modules have 1 to 32 channels");
     Out o;
@@ -72,7 +72,7 @@ std::vector<uint8_t> writeXm(const XmModule& m) {
 
     for (const XmPattern& p : m.patterns) {
         if (p.channels != m.channels) throw std::runtime_error("XM pattern with the wrong channel count");
-        std::vector<uint8_t> data = packPattern(p);
+        std::vector<uint8_t> data = PackPattern(p);
         if (data.size() > 0xFFFF) throw std::runtime_error("XM pattern too large");
         o.u32(9);
         o.u8(0);
@@ -90,8 +90,8 @@ std::vector<uint8_t> writeXm(const XmModule& m) {
         o.u16(1);
         o.u32(40);      // sample header size
         o.zeros(96);    // every note plays sample 0
-        envelope(o, v);
-        envelope(o, {});
+        Envelope(o, v);
+        Envelope(o, {});
         o.u8(unsigned(v.points.size()));
         o.u8(0);
         o.u8(unsigned(std::max(v.sustain, 0)));

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-constexpr uint8_t kXmKeyOff = 97;
+constexpr uint8_t xmKeyOff = 97;
 
 struct XmCell {
     uint8_t note = 0;        // 1..96 (1 = C-0), 97 key off, 0 none
@@ -61,7 +61,7 @@ struct XmModule {
     std::vector<XmInstrument> instruments;
 };
 
-std::vector<uint8_t> writeXm(const XmModule& module);
+std::vector<uint8_t> WriteXm(const XmModule& module);
 
 // Relative note and finetune so that note C-4 plays a sample at `rate` samples per second.
-std::pair<int8_t, int8_t> xmTuningForRate(double rate);
+std::pair<int8_t, int8_t> XmTuningForRate(double rate);

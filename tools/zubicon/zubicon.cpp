@@ -58,7 +58,7 @@ float DistanceToLetterEdge(Point p)
     for (size_t i = 0, j = letterZ.size() - 1; i < letterZ.size(); j = i++) {
         const Point a = letterZ[j], b = letterZ[i];
         const float dx = b.x - a.x, dy = b.y - a.y;
-        const float t = clamp01(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy));
+        const float t = Clamp01(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy));
         best = std::min(best, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
     }
     return best;
@@ -68,14 +68,14 @@ float DistanceToLetterEdge(Point p)
 Colour Backdrop(Point p)
 {
     if (p.y < horizon) {
-        Colour sky = gradient({rgbHex(0x0B0322), rgbHex(0x2A0A4A), rgbHex(0x6A1660)}, p.y / horizon);
+        Colour sky = Gradient({RgbHex(0x0B0322), RgbHex(0x2A0A4A), RgbHex(0x6A1660)}, p.y / horizon);
         const float dx = p.x - 0.5f, dy = p.y - horizon;
         const float sunRadius = 0.30f;
         if (dx * dx + dy * dy < sunRadius * sunRadius) {
             const float t = (p.y - (horizon - sunRadius)) / sunRadius;
             // Gaps in the lower half, wider towards the horizon.
             const float band = std::fmod(t * 7.0f, 1.0f);
-            if (t < 0.45f || band > 0.25f + 0.35f * (t - 0.45f)) return gradient({rgbHex(0xFFE45C), rgbHex(0xFF8A3A), rgbHex(0xFF3C7E)}, t);
+            if (t < 0.45f || band > 0.25f + 0.35f * (t - 0.45f)) return Gradient({RgbHex(0xFFE45C), RgbHex(0xFF8A3A), RgbHex(0xFF3C7E)}, t);
         }
         return sky;
     }
@@ -89,9 +89,9 @@ Colour Backdrop(Point p)
     const float across = std::fabs(p.x - 0.5f) / below * 0.8f;
     const float columnDistance = std::fabs(across - std::round(across)) * below / 0.8f;
     const float lineHalfWidth = 0.004f + 0.02f * below;
-    const float fade = clamp01(below * 9.0f);
-    const Colour floor = mix(rgbHex(0x3A0A40), rgbHex(0x14031E), clamp01(below / (1 - horizon)));
-    const Colour grid = mix(floor, rgbHex(0xFF4FC8), fade);
+    const float fade = Clamp01(below * 9.0f);
+    const Colour floor = Mix(RgbHex(0x3A0A40), RgbHex(0x14031E), Clamp01(below / (1 - horizon)));
+    const Colour grid = Mix(floor, RgbHex(0xFF4FC8), fade);
     if (rowDistance < lineHalfWidth || columnDistance < lineHalfWidth) return grid;
     return floor;
 }
@@ -101,8 +101,8 @@ Colour Backdrop(Point p)
 Colour Chrome(Point p)
 {
     const float t = (p.y - 0.15f) / 0.70f;
-    if (t < 0.50f) return gradient({rgbHex(0x5FB4FF), rgbHex(0xCDEBFF), rgbHex(0xFFFFFF)}, t / 0.50f);
-    return gradient({rgbHex(0x5A260C), rgbHex(0xE0701E), rgbHex(0xFFB347), rgbHex(0xFFE9A8)}, (t - 0.50f) / 0.50f);
+    if (t < 0.50f) return Gradient({RgbHex(0x5FB4FF), RgbHex(0xCDEBFF), RgbHex(0xFFFFFF)}, t / 0.50f);
+    return Gradient({RgbHex(0x5A260C), RgbHex(0xE0701E), RgbHex(0xFFB347), RgbHex(0xFFE9A8)}, (t - 0.50f) / 0.50f);
 }
 
 struct Sample {
@@ -115,14 +115,14 @@ Sample Shade(Point p)
     if (!InsideRoundedSquare(p)) return {{0, 0, 0}, 0};
     if (InsideLetter(p, {0, 0})) {
         // A thin bright rim inside the outline.
-        if (DistanceToLetterEdge(p) < 0.018f) return {rgbHex(0xFFF6E0), 1};
+        if (DistanceToLetterEdge(p) < 0.018f) return {RgbHex(0xFFF6E0), 1};
         return {Chrome(p), 1};
     }
     const float edge = DistanceToLetterEdge(p);
-    if (edge < 0.035f) return {rgbHex(0x12041E), 1};                           // outline
-    if (InsideLetter(p, {0.035f, 0.045f})) return {rgbHex(0x12041E), 1};       // drop shadow
+    if (edge < 0.035f) return {RgbHex(0x12041E), 1};                           // outline
+    if (InsideLetter(p, {0.035f, 0.045f})) return {RgbHex(0x12041E), 1};       // drop shadow
     Colour back = Backdrop(p);
-    if (edge < 0.09f) back = mix(back, rgbHex(0xFF5FD0), 0.35f * (1 - edge / 0.09f));   // glow
+    if (edge < 0.09f) back = Mix(back, RgbHex(0xFF5FD0), 0.35f * (1 - edge / 0.09f));   // glow
     return {back, 1};
 }
 
@@ -153,14 +153,14 @@ int main(int argc, char** argv)
             }
             uint8_t* out = &rgba[(size_t(y) * size + x) * 4];
             // Colour unpremultiplied, so the soft corners keep their hue.
-            out[0] = a > 0 ? toByte(r / a) : 0;
-            out[1] = a > 0 ? toByte(g / a) : 0;
-            out[2] = a > 0 ? toByte(b / a) : 0;
-            out[3] = toByte(a / (grid * grid));
+            out[0] = a > 0 ? ToByte(r / a) : 0;
+            out[1] = a > 0 ? ToByte(g / a) : 0;
+            out[2] = a > 0 ? ToByte(b / a) : 0;
+            out[3] = ToByte(a / (grid * grid));
         }
     }
     try {
-        writePngRgba(argv[2], size, size, rgba);
+        WritePngRgba(argv[2], size, size, rgba);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zubicon: %s\n", e.what());
         return 1;
