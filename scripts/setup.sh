@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-apps x11-utils xfonts-base imagemagick
   xz-utils gzip
+  libasound2-dev xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils x11-xkb-utils
 )
 
 missing=()
