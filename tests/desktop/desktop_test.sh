@@ -133,6 +133,15 @@ start_game() {
     (cd "$1" && exec env --default-signal=INT,TERM "$zub") >"$out/$2.stdout" 2>"$out/$2.stderr" &
     zub_pid=$!
 }
+# Starts the game on the stock content and waits for its window (wid) in
+# the 640x480 mode it switches to at start.
+start_fullscreen() {
+    start_game "$work/play" "$1"
+    wid=$(find_window "$title")
+    [ -n "$wid" ] || fail "the game window did not appear: $(cat "$out/$1.stderr")"
+    wait_mode 640x480 || fail "the start left the screen at $(mode), 640x480 expected"
+    xdotool windowfocus --sync "$wid" 2>/dev/null || true
+}
 desktop_back() {
     wait_mode 1280x1024 || fail "$1: the desktop stays at $(mode)"
 }
@@ -150,10 +159,7 @@ cp "$play/interface.zub" "$play"/*.zbk "$work/play/"
 # ---------------------------------------------------------------------------
 note "1: the start in fullscreen, SIGTERM at the prompt"
 from_desktop
-start_game "$work/play" start
-wid=$(find_window "$title")
-[ -n "$wid" ] || fail "the game window did not appear: $(cat "$out/start.stderr")"
-wait_mode 640x480 || fail "the start left the screen at $(mode), 640x480 expected"
+start_fullscreen start
 xprop -id "$wid" _NET_WM_ICON | grep -qE 'Icon \(64 x 64\)|= 64, 64,' || fail "the window has no 64 x 64 icon"
 geometry=$(xwininfo -id "$wid" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [ "$geometry" = 640x480 ] || fail "the fullscreen client is $geometry, 640x480 expected"
@@ -184,11 +190,7 @@ grep -q "ALSA lib" "$out/start.stderr" && fail "the sound library's messages rea
 # ---------------------------------------------------------------------------
 note "2: Quit from the menu"
 from_desktop
-start_game "$work/play" quit
-wid=$(find_window "$title")
-[ -n "$wid" ] || fail "the game window did not appear"
-xdotool windowfocus --sync "$wid" 2>/dev/null || true
-wait_mode 640x480 || fail "the game did not switch to 640x480"
+start_fullscreen quit
 enter_menu
 press Down Down Down Return
 wait_end "Quit did not end the game"
@@ -234,11 +236,7 @@ mkdir "$work/questions"
 "$zubpack" extract "$work/play/$archive" question.txt -C "$work/questions" >/dev/null ||
     fail "cannot extract question.txt from $archive"
 load_questions "$work/questions/question.txt"
-start_game "$work/play" layout
-wid=$(find_window "$title")
-[ -n "$wid" ] || fail "the game window did not appear"
-xdotool windowfocus --sync "$wid" 2>/dev/null || true
-wait_mode 640x480 || fail "the game did not switch to 640x480"
+start_fullscreen layout
 enter_menu
 press Return   # a new game of the first category
 sleep 0.7
