@@ -17,8 +17,8 @@ volatile sig_atomic_t sdlQuitSignalled = 0;
 namespace {
 
 // Only sets the flag: the pump, the start screen's wait and the message
-// box's wait look at it. The handler is reset by the first signal, so a
-// second one ends a program that no longer polls the hard way.
+// box's wait look at it, and the program ends its own way, the display's
+// mode given back, however often the signal comes.
 void OnQuitSignal(int) { sdlQuitSignalled = 1; }
 
 // Shows the box in a child process of a process group of its own and waits
@@ -69,7 +69,7 @@ void SdlInstallExitHandlers()
     struct sigaction action {};
     action.sa_handler = OnQuitSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    action.sa_flags = SA_RESTART;
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
         struct sigaction previous {};
         sigaction(signal, nullptr, &previous);

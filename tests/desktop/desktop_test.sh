@@ -142,6 +142,29 @@ start_fullscreen() {
     wait_mode 640x480 || fail "the start left the screen at $(mode), 640x480 expected"
     xdotool windowfocus --sync "$wid" 2>/dev/null || true
 }
+# The mean difference (0 to 1) between the screen and the start picture in
+# a region WxH+X+Y; the screenshot stays in shot.png.
+difference_to_start() {
+    import -window root "$work/shot.png" 2>/dev/null
+    convert "$work/shot.png" -crop "$1" +repage "$work/shot-part.png"
+    convert "$work/start.jpg" -crop "$1" +repage "$work/start-part.png"
+    compare -metric MAE "$work/shot-part.png" "$work/start-part.png" null: 2>&1 |
+        sed -n 's/.*(\(.*\)).*/\1/p'
+}
+# Waits up to a minute for that difference in a region to be below (or
+# above) 0.03; leaves the last one in difference.
+wait_screen() {
+    for _ in $(seq 120); do
+        difference=$(difference_to_start "$1")
+        if [ "$2" = below ]; then
+            awk -v d="$difference" 'BEGIN { exit !(d < 0.03) }' && return 0
+        else
+            awk -v d="$difference" 'BEGIN { exit !(d > 0.03) }' && return 0
+        fi
+        sleep 0.5
+    done
+    return 1
+}
 desktop_back() {
     wait_mode 1280x1024 || fail "$1: the desktop stays at $(mode)"
 }
@@ -167,19 +190,12 @@ geometry=$(xwininfo -id "$wid" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {prin
 convert "$work/start.jpg" -crop 640x20+0+460 +repage "$work/start-bottom.png"
 bright=$(convert "$work/start-bottom.png" -format '%[fx:mean]' info:)
 awk -v b="$bright" 'BEGIN { exit !(b > 0.05) }' || fail "start.jpg is black at the bottom: no check"
-difference=1
-for _ in $(seq 40); do
-    import -window root "$out/01-start.png" 2>/dev/null
-    convert "$out/01-start.png" -crop 640x20+0+460 +repage "$work/shot-bottom.png"
-    difference=$(compare -metric MAE "$work/shot-bottom.png" "$work/start-bottom.png" null: 2>&1 |
-                 sed -n 's/.*(\(.*\)).*/\1/p')
-    awk -v d="$difference" 'BEGIN { exit !(d < 0.03) }' && break
-    sleep 0.5
-done
-awk -v d="$difference" 'BEGIN { exit !(d < 0.03) }' ||
-    fail "the screen's bottom rows differ from start.jpg's by $difference"
+wait_screen 640x20+0+460 below || fail "the screen's bottom rows differ from start.jpg's by $difference"
 note "bottom rows as start.jpg's (mean difference $difference)"
-sleep 2   # the prompt
+cp "$work/shot.png" "$out/01-start.png"
+# The prompt, once the game is loaded: text left of where "Loading..." stood.
+wait_screen 140x25+130+200 above || fail "the prompt never showed"
+cp "$work/shot.png" "$out/01-prompt.png"
 kill -TERM "$zub_pid"
 wait_end "SIGTERM at the prompt did not end the game"
 [ "$status" -eq 0 ] || fail "status $status after SIGTERM at the prompt, 0 expected"
