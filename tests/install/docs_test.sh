@@ -17,11 +17,7 @@ export ZUBPACK_DIR=${zubpack%/*}
 
 command -v man > /dev/null || { echo "SKIP: man is not installed"; exit 77; }
 
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/checks.sh"
 
 for page in zub.6.gz zubpack.1.gz; do
     warnings=$(MANWIDTH=80 man --warnings -l "$docs/$page" 2>&1 > /dev/null)
@@ -84,8 +80,4 @@ expect "the entries of the archive for extract" "${names% }" extract stock.zbk '
 expect "the entries after -C and its folder" "${names% }" extract -C folder stock.zbk ''
 expect "entries by their start" "info.jpg info.txt" extract stock.zbk inf
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "manual pages, completion and version: all checks passed"
+finish "manual pages, completion and version"

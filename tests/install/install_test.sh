@@ -22,16 +22,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 tmp=$(cd "$tmp" && pwd -P)
 
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-check() {   # check DESCRIPTION COMMAND...
-    local what=$1
-    shift
-    "$@" || fail "$what"
-}
+source "$(dirname "$0")/checks.sh"
 
 # --- the layout under a prefix with a blank in it
 prefix="$tmp/pre fix"
@@ -236,8 +227,4 @@ check "the user's file of a stock name survives an installation" grep -qx 'my ow
 check "a deleted stock link comes back" links_point_into_folder "$user_folder" "$stock" "$same_copy"
 check "the user's file of a stock name is not moved aside later" test ! -e "$user_folder/previous-install/$own"
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "install layout and launcher: all checks passed"
+finish "install layout and launcher"

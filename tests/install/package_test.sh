@@ -72,16 +72,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-check() {   # check DESCRIPTION COMMAND...
-    local what=$1
-    shift
-    "$@" || fail "$what"
-}
+source "$(dirname "$0")/checks.sh"
 
 # --- the package
 start=$SECONDS
@@ -190,8 +181,4 @@ left=$(for path in "${paths[@]}"; do [ -e "$path" ] && echo "$path"; done)
 [ "$left" = "$existed_before" ] \
     || fail "the removal leaves paths behind:$(diff <(echo "$existed_before") - <<< "$left")"
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "Debian package: all checks passed"
+finish "Debian package"
