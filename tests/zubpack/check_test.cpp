@@ -208,6 +208,7 @@ TEST_F(CheckTest, TextsThatJustFitPass)
         SCOPED_TRACE(line);
         const sCheckReport report = CheckLine(line);
         EXPECT_EQ(report.Errors(), 0) << Listing(report);
+        EXPECT_EQ(report.Warnings(), 0) << Listing(report);
         EXPECT_EQ(report.questions, 2);
     }
 }
@@ -385,6 +386,7 @@ TEST(CheckStockContent, EveryStockCategoryPasses)
     for (const std::string& archive : archives) {
         const sCheckReport report = CheckCategoryArchive(archive);
         EXPECT_EQ(report.Errors(), 0) << Listing(report);
+        EXPECT_EQ(report.Warnings(), 0) << Listing(report);
         EXPECT_GE(report.questions, 50) << archive;
     }
 }
