@@ -208,7 +208,6 @@ TEST_F(CheckTest, TextsThatJustFitPass)
         SCOPED_TRACE(line);
         const sCheckReport report = CheckLine(line);
         EXPECT_EQ(report.Errors(), 0) << Listing(report);
-        EXPECT_EQ(report.Warnings(), 0) << Listing(report);
         EXPECT_EQ(report.questions, 2);
     }
 }

@@ -213,12 +213,6 @@ Vec3 unitVector(double raHours, double decDegrees) {
     return {std::cos(dec) * std::cos(ra), std::cos(dec) * std::sin(ra), std::sin(dec)};
 }
 
-uint32_t hashOf(const std::string& s) {
-    uint32_t h = 2166136261u;
-    for (unsigned char c : s) h = (h ^ c) * 16777619u;
-    return h;
-}
-
 // Radius in pixels of a star's disc: the brightest stars about 4.5, the faint ones 1.
 float discRadius(float magnitude) { return std::clamp(3.5f - 0.6f * magnitude, 1.0f, 4.6f); }
 
@@ -282,7 +276,7 @@ bool writeConstellation(const std::filesystem::path& outDir, const std::string& 
     Image img(kSize, kSize);
     verticalGradient(img, {rgb8(4, 8, 28), rgb8(10, 18, 48), rgb8(3, 6, 20)});
     // Faint field stars, well below the figure's faintest.
-    Rng rng(hashOf(figure->key));
+    Rng rng(uint32_t(figure - figures().data()) + 1);  // the same field for a figure with or without a ring
     for (int i = 0; i < 70; ++i) {
         int x = rng.below(128), y = rng.below(128);
         addPixel(img, x, y, Colour{0.55f, 0.6f, 0.75f} * (0.12f + 0.18f * rng.uniform()));
