@@ -386,7 +386,7 @@ TEST(CheckStockContent, EveryStockCategoryPasses)
         const sCheckReport report = CheckCategoryArchive(archive);
         EXPECT_EQ(report.Errors(), 0) << Listing(report);
         EXPECT_EQ(report.Warnings(), 0) << Listing(report);
-        EXPECT_GE(report.questions, 50) << archive;
+        EXPECT_GE(report.questions, 100) << archive;
     }
 }
 
