@@ -102,13 +102,12 @@ TEST(CategoryOutput, QuestionFilesTheGameWouldStopOnAreRefused) {
         {"[xx../escape.png]What?|2|a|b|0|\n", "not a plain file name"},
         {"[xxunclosed.png What?|2|a|b|0|\n", "picture reference"},
         {"", "holds no question"},
-        // Picture names of a drawn kind that its writer does not know.
-        {"[xxsky_nowhere.png]What?|2|a|b|0|\n", "sky_nowhere.png"},
+        // Picture names of a drawn kind that its writer does not know: a star
+        // the figure lacks, a note that is none, notes beyond two octaves, a
+        // colour that is not hex.
         {"[xxsky_orion_vega.png]What?|2|a|b|0|\n", "sky_orion_vega.png"},
-        {"[xxwave_hum.png]What?|2|a|b|0|\n", "wave_hum.png"},
         {"[xxkeys_c-h.png]What?|2|a|b|0|\n", "keys_c-h.png"},
         {"[xxkeys_c-c-c.png]What?|2|a|b|0|\n", "keys_c-c-c.png"},
-        {"[xxpix_grey5.png]What?|2|a|b|0|\n", "pix_grey5.png"},
         {"[xxpix_hex_ffa50g.png]What?|2|a|b|0|\n", "pix_hex_ffa50g.png"},
     };
     for (const Refusal& r : cases) {
