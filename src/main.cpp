@@ -6,6 +6,7 @@
 #include "game/game_context.h"
 #include "game/game_startup.h"
 #include "gfx/pixels.h"
+#include "program_icon.h"
 #include "shell/demo_init.h"
 #include "shell/demo_sys.h"
 #include "sound/sound.h"
@@ -29,6 +30,7 @@ String JoinArguments(int argc, char** argv)
 int main(int argc, char** argv)
 {
     constexpr int showCommand = 10;   // show the window normally
+    demoIcons = programIcons;
     DemoCheckHiddenMode(JoinArguments(argc, argv));
 
     DemoInitSystem(1, 0, commandLine, showCommand, "zub", "ZUB the ultimate scene game 0.1uc",

@@ -51,7 +51,8 @@ void GameWaitForEnter()
 {
     while (DemoKeyWaiting()) DemoGetKey();
     // A busy wait: the pump moves one held key press into the queue a turn.
-    while (DemoGetKey() != VK_RETURN) DemoPumpAndPresent();
+    // A close request or a quit signal ends it as it ends the main loop.
+    while (!quitRequested && DemoGetKey() != VK_RETURN) DemoPumpAndPresent();
     while (DemoKeyWaiting()) DemoGetKey();
 }
 

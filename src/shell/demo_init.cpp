@@ -5,11 +5,12 @@
 #include "gfx/pixels.h"
 #include "shell/demo_sys.h"
 #include "shell/menu.h"
+#include "shell/resources.h"
 #include "video/video.h"
 
 bool DemoInitSystem(int instance, int previousInstance, const String& /*commandLine*/,
                     int showCommand, const String& className, const String& windowTitle,
-                    const char* menuName, int /*iconId*/, bool startFullscreen)
+                    const char* menuName, int iconId, bool startFullscreen)
 {
     LogInit();
     LogPrint("----[VUVEVODIRO INITIALIZING]---");
@@ -19,7 +20,12 @@ bool DemoInitSystem(int instance, int previousInstance, const String& /*commandL
     demoSys.hasMenu = menuName != nullptr;
 
     LogPrint("   [DEMOKERNEL] Register class: %s", className.c_str());
-    if (!previousInstance) demoSys.windowRegistered = PlatInit();
+    if (!previousInstance) {
+        demoSys.windowRegistered = PlatInit();
+        if (!PlatHasDisplay())
+            DemoFatalError("No display: there is no desktop to show the window on "
+                           "(DISPLAY is not set, or no X server answers there)");
+    }
     demoSys.instance = instance;
 
     LogPrint("   [DEMOKERNEL] Initializing window: %s", windowTitle.c_str());
@@ -31,6 +37,8 @@ bool DemoInitSystem(int instance, int previousInstance, const String& /*commandL
         PlatCreateMainWindow(windowTitle.c_str(), outerWidth, outerHeight, demoSys.hasMenu);
     if (!demoSys.mainWindow) return false;
     if (demoSys.hasMenu) DemoInstallMenu();
+    if (const sDemoIcon* icon = DemoFindIcon(iconId))
+        PlatSetWindowIcon(icon->argb, icon->width, icon->height);
 
     (void)showCommand;
     PlatShowMainWindow();

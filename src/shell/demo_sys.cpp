@@ -22,6 +22,9 @@ void DemoFatalError(const char* format, ...)
         demoFatalHook(message);
         std::abort();   // a hook that returns breaks its promise
     }
+    // The desktop gets its mode back before the box, which then waits on its
+    // own; a quit signal ends that wait too, with the same status.
+    PlatShutdown();
     PlatMessageBox(message, "Fatal error");
     std::exit(1);
 }

@@ -6,19 +6,22 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "flags.h"
 #include "generators.h"
 #include "image_io.h"
 #include "lettering.h"
 #include "procedural.h"
+#include "question_pictures.h"
 
 namespace {
 
 struct Theme {
     float hue;          // main hue in turns
     float accentHue;    // copper bars and rim
-    enum Emblem { Initials, Flag, Floppy, Monitor, Atom, Note, Braces } emblem;
+    enum Emblem { Initials, Flag, Floppy, Monitor, Atom, Note, Braces, Planet, PixelGrid } emblem;
 };
 
 uint32_t NameHash(const std::string& s) {
@@ -34,6 +37,8 @@ Theme ThemeFor(const std::string& folder) {
     if (folder == "science") return {0.56f, 0.66f, Theme::Atom};
     if (folder == "music") return {0.13f, 0.03f, Theme::Note};
     if (folder == "programming") return {0.47f, 0.58f, Theme::Braces};
+    if (folder == "space") return {0.68f, 0.08f, Theme::Planet};
+    if (folder == "pixels") return {0.92f, 0.45f, Theme::PixelGrid};
     uint32_t h = NameHash(folder);
     float hue = float(h % 360) / 360.0f;
     return {hue, hue + 0.12f, Theme::Initials};
@@ -168,6 +173,32 @@ void Emblem(Image& img, const Theme& t, const std::string& title) {
         }
         break;
     }
+    case Theme::Planet: {
+        // A ringed planet: the back of the ring, the ball, the front of the ring.
+        const float tilt = -0.35f;
+        auto ring = [&](bool front) {
+            FillShape(img, 0, 0, img.width, img.height, 4, accent, [=](float x, float y) {
+                float dx = x - 64, dy = y - 64;
+                float u = dx * std::cos(tilt) + dy * std::sin(tilt), v = -dx * std::sin(tilt) + dy * std::cos(tilt);
+                float e = std::sqrt(u * u / (46.0f * 46.0f) + v * v / (13.0f * 13.0f));
+                return e > 0.78f && e < 1.0f && (v > 0) == front;
+            });
+        };
+        ring(false);
+        DrawBall(img, 64, 64, 25, main);
+        ring(true);
+        DrawBall(img, 98, 34, 4, light);
+        break;
+    }
+    case Theme::PixelGrid: {
+        // A 6x6 block of big pixels, the hues running across and lightness down.
+        for (int j = 0; j < 6; ++j)
+            for (int i = 0; i < 6; ++i)
+                FillRect(img, 31 + i * 11, 31 + j * 11, 10, 10,
+                         Hsv(float(i) / 6 + float(j) * 0.03f, 0.85f - float(j) * 0.08f, 1.0f - float(j) * 0.06f));
+        FrameRect(img, 31, 31, 65, 65, 2, light);
+        break;
+    }
     case Theme::Initials: {
         std::string initials;
         bool start = true;
@@ -206,8 +237,14 @@ void GenerateCategoryArt(const std::filesystem::path& outDir, const std::string&
 }
 
 bool GenerateQuestionPicture(const std::filesystem::path& outDir, const std::string& name) {
-    const std::string prefix = "flag_", suffix = ".png";
-    if (name.size() > prefix.size() + suffix.size() && name.starts_with(prefix) && name.ends_with(suffix))
-        return WriteFlag(outDir, name.substr(prefix.size(), name.size() - prefix.size() - suffix.size()));
+    using Writer = bool (*)(const std::filesystem::path&, const std::string&);
+    static const std::pair<std::string_view, Writer> kinds[] = {
+        {"flag_", WriteFlag},         {"sky_", WriteConstellation}, {"wave_", WriteWaveform},
+        {"keys_", WriteKeyboard},     {"pix_", WritePixelPicture},
+    };
+    const std::string_view suffix = ".png";
+    for (const auto& [prefix, write] : kinds)
+        if (name.size() > prefix.size() + suffix.size() && name.starts_with(prefix) && name.ends_with(suffix))
+            return write(outDir, name.substr(prefix.size(), name.size() - prefix.size() - suffix.size()));
     return false;
 }

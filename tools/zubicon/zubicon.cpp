@@ -5,6 +5,8 @@
 // bytes on every run.
 //
 //   zubicon SIZE OUTPUT.png
+//   zubicon SIZE OUTPUT.inc   the same pixels as C array items, 0xAARRGGBB
+//                             top row first, for a program to build in
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string>
 #include <vector>
 
 #include "image_io.h"
@@ -126,13 +129,27 @@ Sample Shade(Point p)
     return {back, 1};
 }
 
+// The pixels as C array items, 0xAARRGGBB, eight a line.
+void WriteArrayItems(const std::string& path, int size, const std::vector<uint8_t>& rgba)
+{
+    std::string text = "// " + std::to_string(size) + " x " + std::to_string(size) + " pixels drawn by zubicon.\n";
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        const uint32_t argb = uint32_t(rgba[i + 3]) << 24 | uint32_t(rgba[i]) << 16 |
+                              uint32_t(rgba[i + 1]) << 8 | rgba[i + 2];
+        char item[16];
+        std::snprintf(item, sizeof item, "0x%08X,%s", argb, (i / 4) % 8 == 7 ? "\n" : " ");
+        text += item;
+    }
+    WriteText(path, text);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const int size = argc == 3 ? std::atoi(argv[1]) : 0;
     if (size < 16 || size > 1024) {
-        std::fprintf(stderr, "usage: zubicon SIZE OUTPUT.png   (SIZE 16 to 1024)\n");
+        std::fprintf(stderr, "usage: zubicon SIZE OUTPUT.png|OUTPUT.inc   (SIZE 16 to 1024)\n");
         return 2;
     }
     constexpr int grid = 4;   // grid x grid samples a pixel
@@ -160,7 +177,11 @@ int main(int argc, char** argv)
         }
     }
     try {
-        WritePngRgba(argv[2], size, size, rgba);
+        const std::string output = argv[2];
+        if (output.ends_with(".inc"))
+            WriteArrayItems(output, size, rgba);
+        else
+            WritePngRgba(output, size, size, rgba);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zubicon: %s\n", e.what());
         return 1;
