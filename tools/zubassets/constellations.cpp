@@ -297,7 +297,9 @@ bool WriteConstellation(const std::filesystem::path& outDir, const std::string& 
         DrawStar(img, x, y, figure->stars[i].magnitude);
     }
     if (markedIndex >= 0) {
-        auto [x, y] = screen(size_t(markedIndex));
+        // Plain copies for the lambda below: clang 14 cannot capture structured bindings.
+        const auto [markX, markY] = screen(size_t(markedIndex));
+        const float x = markX, y = markY;
         const float r = DiscRadius(figure->stars[size_t(markedIndex)].magnitude) + 4.5f;
         FillShape(img, int(x - r - 3), int(y - r - 3), int(x + r + 4), int(y + r + 4), 4, Rgb8(255, 190, 40),
                   [=](float px, float py) { return std::abs(std::hypot(px - x, py - y) - r) < 1.1f; });
