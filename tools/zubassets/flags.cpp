@@ -5,6 +5,7 @@
 #include <functional>
 #include <initializer_list>
 
+#include "generators.h"
 #include "image_io.h"
 #include "raster.h"
 
@@ -328,4 +329,11 @@ bool writeFlag(const std::filesystem::path& outDir, const std::string& code) {
     frameRect(img, x0, y0, w, h, 1, rgb8(0, 0, 0));
     writePng(outDir / ("flag_" + code + ".png"), img);
     return true;
+}
+
+bool generateQuestionPicture(const std::filesystem::path& outDir, const std::string& name) {
+    const std::string prefix = "flag_", suffix = ".png";
+    if (name.size() > prefix.size() + suffix.size() && name.starts_with(prefix) && name.ends_with(suffix))
+        return writeFlag(outDir, name.substr(prefix.size(), name.size() - prefix.size() - suffix.size()));
+    return false;
 }

@@ -1,13 +1,13 @@
 // Each category's "info.jpg" (500x100: its name in big letters) and
-// "gameinfo.jpg" (128x128: its emblem), in a colour theme of its own; and the
-// question pictures the generators know by name.
+// "gameinfo.jpg" (128x128: its emblem), in a colour theme of its own; and a
+// star picture in the same theme for example questions.
+#include "category_art.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string>
 
-#include "flags.h"
-#include "generators.h"
 #include "image_io.h"
 #include "lettering.h"
 #include "procedural.h"
@@ -185,6 +185,16 @@ void gameInfoPicture(const std::filesystem::path& out, const std::string& folder
     writeJpeg(out / "gameinfo.jpg", img, 92);
 }
 
+void starPicture(const std::filesystem::path& out, const std::string& folder) {
+    const Theme t = themeFor(folder);
+    Image img(128, 128);
+    plasma(img, {0, 0, 128, 128}, {hsv(t.hue, 0.9f, 0.2f), hsv(t.accentHue, 0.9f, 0.5f), hsv(t.hue, 0.9f, 0.2f)}, 0.4f, 0.6f);
+    fillShape(img, 0, 0, 128, 128, 4, hsv(t.accentHue, 0.8f, 1.0f), [](float x, float y) {
+        return pointInPolygon(starPolygon(64, 67, 50), x, y);
+    });
+    writePng(out, img);
+}
+
 }  // namespace
 
 void generateCategoryArt(const std::filesystem::path& outDir, const std::string& folder, const std::string& title) {
@@ -192,9 +202,6 @@ void generateCategoryArt(const std::filesystem::path& outDir, const std::string&
     gameInfoPicture(outDir, folder, title);
 }
 
-bool generateQuestionPicture(const std::filesystem::path& outDir, const std::string& name) {
-    const std::string prefix = "flag_", suffix = ".png";
-    if (name.size() > prefix.size() + suffix.size() && name.starts_with(prefix) && name.ends_with(suffix))
-        return writeFlag(outDir, name.substr(prefix.size(), name.size() - prefix.size() - suffix.size()));
-    return false;
+void generateStarPicture(const std::filesystem::path& outDir, const std::string& folder, const std::string& name) {
+    starPicture(outDir / name, folder);
 }
