@@ -290,7 +290,9 @@ sImportResult MakeQuestionLines(const String& source, const std::vector<sRawQues
         if (!question.picture.empty() && !fs::exists(pictureFolder / question.picture, error))
             std::printf("%snote: the picture %s is not in %s yet\n", where.c_str(), question.picture.c_str(),
                         pictureFolder.empty() ? "the current folder" : pictureFolder.string().c_str());
-        CollectGlyphless(question.text, &result.glyphless);
+        String shown = question.text;
+        std::replace(shown.begin(), shown.end(), '\n', '/');
+        CollectGlyphless(shown, &result.glyphless);
         for (const String& answer : question.answers) CollectGlyphless(answer, &result.glyphless);
         result.lines += line;
         ++result.written;

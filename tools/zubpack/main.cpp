@@ -125,12 +125,6 @@ const char* helpText =
 
 } // namespace
 
-int Fail(const String& message)
-{
-    std::fprintf(stderr, "zubpack: %s\n", message.c_str());
-    return 1;
-}
-
 int main(int argc, char** argv)
 {
     demoFatalHook = PrintFatal;
