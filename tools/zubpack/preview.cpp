@@ -35,6 +35,8 @@ const char* previewUsage = "usage: zubpack preview ARCHIVE [-o DIR] [--interface
 constexpr int sheetColumns = 4;
 constexpr int thumbWidth = screenWidth / 2, thumbHeight = screenHeight / 2;
 constexpr int sheetCellHeight = textLineHeight + thumbHeight;
+// The pictures are for looking at, not for an archive: deflated.
+constexpr int looseCompression = 6;
 
 // Where an interface archive may be: next to the category archive, in the
 // current folder, in the game's folder of the launcher, in the installed
@@ -250,7 +252,7 @@ int CommandPreview(const std::vector<String>& args)
     int failed = 0;
     try {
         DrawCategoryScreen(preview);
-        writePngRgb(out / "category.png", screenWidth, screenHeight, ScreenRgb(preview.screen));
+        writePngRgb(out / "category.png", screenWidth, screenHeight, ScreenRgb(preview.screen), looseCompression);
 
         const int rows = (int(wanted.size()) + sheetColumns - 1) / sheetColumns;
         const int sheetWidth = sheetColumns * thumbWidth;
@@ -264,12 +266,12 @@ int CommandPreview(const std::vector<String>& args)
                 continue;
             }
             const std::vector<uint8_t> rgb = ScreenRgb(preview.screen);
-            writePngRgb(out / Numbered("question-%03d.png", number), screenWidth, screenHeight, rgb);
+            writePngRgb(out / Numbered("question-%03d.png", number), screenWidth, screenHeight, rgb, looseCompression);
             AddToSheet(rgb, int(k), &sheet, sheetWidth);
             LabelCell(int(k), number, &sheet, sheetWidth);
         }
         if (progress) std::fprintf(stderr, "\r%60s\r", "");
-        writePngRgb(out / "contact-sheet.png", sheetWidth, rows * sheetCellHeight, sheet);
+        writePngRgb(out / "contact-sheet.png", sheetWidth, rows * sheetCellHeight, sheet, looseCompression);
     } catch (const std::exception& failure) {
         return Fail("preview: " + String(failure.what()));
     }
