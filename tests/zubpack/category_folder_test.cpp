@@ -17,20 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-std::string ReadText(const fs::path& name)
-{
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
-void WriteText(const fs::path& name, const std::string& text)
-{
-    WriteFile(name.string(), Bytes(text.begin(), text.end()));
-}
 
 // The entry names of an archive, in directory order.
 std::vector<std::string> Entries(const std::string& archive)

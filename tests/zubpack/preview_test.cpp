@@ -29,12 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-void WriteText(const fs::path& name, const std::string& text)
-{
-    WriteFile(name.string(), Bytes(text.begin(), text.end()));
-}
 
 // A scratch folder with the stock interface archive, the framework started
 // on the null backend as the game starts it.

@@ -3,7 +3,9 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "files/archive.h"
 #include "gfx/picture.h"
@@ -41,4 +43,20 @@ std::vector<Pixel> LoadPictureFile(const std::filesystem::path& file, int width,
     if (file.has_parent_path()) std::filesystem::current_path(file.parent_path());
     std::unique_ptr<Pixel[]> pixels(DemoLoadPicture(file.filename().string(), width, height));
     return std::vector<Pixel>(pixels.get(), pixels.get() + size_t(width) * height);
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::string ReadText(const std::filesystem::path& name)
+{
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteText(const std::filesystem::path& name, const std::string& text)
+{
+    std::ofstream out(name, std::ios::binary);
+    out << text;
 }

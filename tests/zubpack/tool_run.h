@@ -23,3 +23,8 @@ ToolRun RunProgram(const std::string& program, const std::string& arguments);
 // A picture file loaded by the game's loader (which takes plain file names
 // only: it is loaded from its own folder), top-down, exactly width x height.
 std::vector<Pixel> LoadPictureFile(const std::filesystem::path& file, int width, int height);
+
+// Small file and text helpers of the tests.
+bool Contains(const std::string& text, const std::string& part);
+std::string ReadText(const std::filesystem::path& name);
+void WriteText(const std::filesystem::path& name, const std::string& text);
