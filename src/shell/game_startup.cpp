@@ -46,6 +46,7 @@ void GameStartup()
 
     while (DemoKeyWaiting()) DemoGetKey();
     // A busy wait: the pump moves one held key press into the queue a turn.
-    while (DemoGetKey() != 13) DemoPumpAndPresent();
+    // A close request or a quit signal ends it as it ends the main loop.
+    while (!quitRequested && DemoGetKey() != 13) DemoPumpAndPresent();
     while (DemoKeyWaiting()) DemoGetKey();
 }

@@ -2,6 +2,7 @@
 // refusals, determinism, and the project's own question files.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -103,6 +104,13 @@ TEST(CategoryOutput, QuestionFilesTheGameWouldStopOnAreRefused) {
         {"[xx../escape.png]What?|2|a|b|0|\n", "not a plain file name"},
         {"[xxunclosed.png What?|2|a|b|0|\n", "picture reference"},
         {"", "holds no question"},
+        // Picture names of a drawn kind that its writer does not know: a star
+        // the figure lacks, a note that is none, notes beyond two octaves, a
+        // colour that is not hex.
+        {"[xxsky_orion_vega.png]What?|2|a|b|0|\n", "sky_orion_vega.png"},
+        {"[xxkeys_c-h.png]What?|2|a|b|0|\n", "keys_c-h.png"},
+        {"[xxkeys_c-c-c.png]What?|2|a|b|0|\n", "keys_c-c-c.png"},
+        {"[xxpix_hex_ffa50g.png]What?|2|a|b|0|\n", "pix_hex_ffa50g.png"},
     };
     for (const Refusal& r : cases) {
         SCOPED_TRACE(r.questions);
@@ -208,6 +216,63 @@ TEST(StockContent, FlagsAskAboutThirtyOrMoreDifferentFlags) {
     }
     EXPECT_GE(pictures.size(), 30u);
     EXPECT_EQ(countries.size(), pictures.size()) << "two flags with the same right answer";
+}
+
+// A question as a player meets it: its picture (or none) and its text.
+std::pair<std::string, std::string> Asked(const std::string& line) {
+    const sQuestion question = Parse(line);
+    const std::string picture = IsPictureQuestion(question.text) ? QuestionPictureName(question.text) : "";
+    return {picture, QuestionShownText(question.text)};
+}
+
+TEST(StockContent, NoQuestionIsAskedTwice) {
+    std::set<std::pair<std::string, std::string>> seen;
+    for (const fs::path& folder : StockCategories())
+        for (const std::string& line : Lines(ReadBytes(folder / "question.txt")))
+            EXPECT_TRUE(seen.insert(Asked(line)).second) << folder.filename().string() << ": " << line;
+}
+
+TEST(StockContent, PictureQuestionsComeInSeveralKinds) {
+    std::map<std::string, int> kinds;  // picture name prefix: questions
+    int pictureQuestions = 0;
+    for (const fs::path& folder : StockCategories())
+        for (const std::string& line : Lines(ReadBytes(folder / "question.txt"))) {
+            const std::string picture = Asked(line).first;
+            if (picture.empty()) continue;
+            ++pictureQuestions;
+            ++kinds[picture.substr(0, picture.find('_') + 1)];
+        }
+    EXPECT_GE(pictureQuestions, 200);
+    EXPECT_GE(kinds.size(), 4u);
+    for (const char* kind : {"flag_", "sky_", "wave_", "keys_", "pix_"}) EXPECT_GE(kinds[kind], 10) << kind;
+}
+
+struct CategoryShare {
+    const char* folder;
+    const char* name;
+    std::vector<const char*> kinds;  // prefixes of its drawn pictures
+    int pictureQuestions;            // of those kinds, at least
+};
+
+TEST(StockContent, TheNewerCategoriesHoldAHundredQuestionsAndTheirPictures) {
+    const CategoryShare shares[] = {
+        {"space", "Space and Astronomy\n", {"sky_"}, 40},
+        {"pixels", "Pixels and Colours\n", {"pix_"}, 40},
+        {"music", "Music\n", {"wave_", "keys_"}, 30},
+    };
+    for (const CategoryShare& c : shares) {
+        SCOPED_TRACE(c.folder);
+        const fs::path folder = StockContent() / c.folder;
+        EXPECT_EQ(ReadBytes(folder / "info.txt"), c.name);
+        const std::vector<std::string> lines = Lines(ReadBytes(folder / "question.txt"));
+        EXPECT_GE(lines.size(), 100u);
+        int pictured = 0;
+        for (const std::string& line : lines) {
+            const std::string picture = Asked(line).first;
+            for (const char* kind : c.kinds) pictured += picture.rfind(kind, 0) == 0;
+        }
+        EXPECT_GE(pictured, c.pictureQuestions);
+    }
 }
 
 }  // namespace

@@ -367,7 +367,8 @@ TEST(CheckStockContent, EveryStockCategoryPasses)
     for (const std::string& archive : archives) {
         const sCheckReport report = CheckCategoryArchive(archive);
         EXPECT_EQ(report.Errors(), 0) << Listing(report);
-        EXPECT_GE(report.questions, 50) << archive;
+        EXPECT_EQ(report.Warnings(), 0) << Listing(report);
+        EXPECT_GE(report.questions, 100) << archive;
     }
 }
 

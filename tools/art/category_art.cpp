@@ -19,7 +19,7 @@ constexpr float kPi = 3.14159265358979f;
 struct Theme {
     float hue;          // main hue in turns
     float accentHue;    // copper bars and rim
-    enum Emblem { Initials, Flag, Floppy, Monitor, Atom, Note } emblem;
+    enum Emblem { Initials, Flag, Floppy, Monitor, Atom, Note, Braces, Planet, PixelGrid } emblem;
 };
 
 uint32_t nameHash(const std::string& s) {
@@ -34,6 +34,9 @@ Theme themeFor(const std::string& folder) {
     if (folder == "computers") return {0.33f, 0.45f, Theme::Monitor};
     if (folder == "science") return {0.56f, 0.66f, Theme::Atom};
     if (folder == "music") return {0.13f, 0.03f, Theme::Note};
+    if (folder == "programming") return {0.47f, 0.58f, Theme::Braces};
+    if (folder == "space") return {0.68f, 0.08f, Theme::Planet};
+    if (folder == "pixels") return {0.92f, 0.45f, Theme::PixelGrid};
     uint32_t h = nameHash(folder);
     float hue = float(h % 360) / 360.0f;
     return {hue, hue + 0.12f, Theme::Initials};
@@ -153,6 +156,45 @@ void emblem(Image& img, const Theme& t, const std::string& title) {
             float top = 28 - (x - 49) * 6 / 36;
             return x >= 49 && x <= 89 && y >= top && y <= top + 10;
         });
+        break;
+    }
+    case Theme::Braces: {
+        // A pair of braces around a column of bits, as in a listing.
+        Mask braces = textMask("DejaVuSansMono-Bold.ttf", "{  }", 60, 92);
+        drawLettering(img, braces, 64 - braces.width / 2, 64 - braces.height / 2 - 4, themedChrome(t));
+        LetterStyle s;
+        s.fill = {main};
+        s.glow = main, s.glowAlpha = 0.6f, s.glowRadius = 2;
+        for (int i = 0; i < 3; ++i) {
+            Mask bits = textMask("DejaVuSansMono-Bold.ttf", i == 1 ? "10" : "01", 13);
+            drawLettering(img, bits, 64 - bits.width / 2, 42 + i * 15, s);
+        }
+        break;
+    }
+    case Theme::Planet: {
+        // A ringed planet: the back of the ring, the ball, the front of the ring.
+        const float tilt = -0.35f;
+        auto ring = [&](bool front) {
+            fillShape(img, 0, 0, img.width, img.height, 4, accent, [=](float x, float y) {
+                float dx = x - 64, dy = y - 64;
+                float u = dx * std::cos(tilt) + dy * std::sin(tilt), v = -dx * std::sin(tilt) + dy * std::cos(tilt);
+                float e = std::sqrt(u * u / (46.0f * 46.0f) + v * v / (13.0f * 13.0f));
+                return e > 0.78f && e < 1.0f && (v > 0) == front;
+            });
+        };
+        ring(false);
+        drawBall(img, 64, 64, 25, main);
+        ring(true);
+        drawBall(img, 98, 34, 4, light);
+        break;
+    }
+    case Theme::PixelGrid: {
+        // A 6x6 block of big pixels, the hues running across and lightness down.
+        for (int j = 0; j < 6; ++j)
+            for (int i = 0; i < 6; ++i)
+                fillRect(img, 31 + i * 11, 31 + j * 11, 10, 10,
+                         hsv(float(i) / 6 + float(j) * 0.03f, 0.85f - float(j) * 0.08f, 1.0f - float(j) * 0.06f));
+        frameRect(img, 31, 31, 65, 65, 2, light);
         break;
     }
     case Theme::Initials: {

@@ -112,6 +112,7 @@ const char* helpText =
     "                                          (x) unpack all entries, or the named ones,\n"
     "                                          into DIR (default: the current folder)\n"
     "  zubpack --help                          this text; zubpack COMMAND --help tells more\n"
+    "  zubpack --version                       the version\n"
     "\n"
     "Archives hold up to 512 entries with names of up to 127 bytes; names are\n"
     "compared without regard to case.\n";
@@ -135,6 +136,10 @@ int main(int argc, char** argv)
     String name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") {
         std::fputs(helpText, stdout);
+        return 0;
+    }
+    if (name == "--version") {
+        std::printf("zubpack %s\n", ZUB_VERSION);
         return 0;
     }
     std::vector<String> args(argv + 2, argv + argc);
