@@ -86,6 +86,10 @@ String QuestionShownText(const String& text);
 
 // The next question of the pool, marked used.
 sQuestion DrawQuestion(sCategory* category);
+// The text a turn shows of a question and the picture beside it: for a
+// picture question its picture, loaded into the category's questionPicture
+// from the current archive.
+void PrepareQuestionPicture(sCategory* category, const sQuestion& question, sRetrivedQuestion* shown);
 // Draws a question and shuffles what the turn shows; a picture question
 // loads its picture into the category's questionPicture.
 sRetrivedQuestion PrepareQuestion(sCategory* category);

@@ -17,6 +17,7 @@
 #include "files/archive.h"
 #include "game/questions.h"
 #include "game/screen_layout.h"
+#include "game_fatal.h"
 #include "gfx/font.h"
 #include "gfx/picture.h"
 #include "shell/demo_sys.h"
@@ -25,31 +26,6 @@ namespace {
 
 // The question text box shows this many text lines.
 constexpr int questionBoxLines = questionTextBox.height / textLineHeight;
-
-// A fatal error of the game, caught where the game would have ended.
-struct sGameFatal {
-    String message;
-};
-
-[[noreturn]] void ThrowGameFatal(const char* message) { throw sGameFatal{message}; }
-
-struct ScopedFatalHook {
-    DemoFatalHook previous = demoFatalHook;
-    ScopedFatalHook() { demoFatalHook = ThrowGameFatal; }
-    ~ScopedFatalHook() { demoFatalHook = previous; }
-};
-
-// The game's fatal message of `action`, or nothing when it went through.
-template <typename Action>
-std::optional<String> FatalOf(Action&& action)
-{
-    try {
-        action();
-        return std::nullopt;
-    } catch (const sGameFatal& fatal) {
-        return fatal.message;
-    }
-}
 
 // What the printer prints of a text: DemoPrintf("%s") stops at a NUL.
 std::string_view Printed(const String& text) { return std::string_view(text.c_str()); }
@@ -75,32 +51,6 @@ String MissingFromArchive(const String& name)
 {
     return "missing from the archive (the game would look for a loose " + name +
            " in its working directory)";
-}
-
-// The characters of `text` the font cannot print, in order of first
-// appearance, added to `missing`. '/' breaks the line and a space advances.
-void CollectGlyphless(const String& text, String* missing)
-{
-    for (char c : text) {
-        const auto code = static_cast<unsigned char>(c);
-        if (code == ' ' || code == '/' || glyphTable[code].Width() > 0) continue;
-        if (missing->find(c) == String::npos) missing->push_back(c);
-    }
-}
-
-String NameCharacters(const String& characters)
-{
-    String names;
-    for (char c : characters) {
-        const auto code = static_cast<unsigned char>(c);
-        char name[16];
-        if (code > 0x20 && code < 0x7F)
-            std::snprintf(name, sizeof name, "'%c'", c);
-        else
-            std::snprintf(name, sizeof name, "0x%02X", code);
-        names += (names.empty() ? "" : " ") + String(name);
-    }
-    return names;
 }
 
 // The width of a text on one line from `startX`, as if nothing wrapped.
@@ -278,6 +228,30 @@ String Plural(int count, const char* word)
 }
 
 } // namespace
+
+void CollectGlyphless(const String& text, String* missing)
+{
+    for (char c : text) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code == ' ' || code == '/' || glyphTable[code].Width() > 0) continue;
+        if (missing->find(c) == String::npos) missing->push_back(c);
+    }
+}
+
+String NameCharacters(const String& characters)
+{
+    String names;
+    for (char c : characters) {
+        const auto code = static_cast<unsigned char>(c);
+        char name[16];
+        if (code > 0x20 && code < 0x7F)
+            std::snprintf(name, sizeof name, "'%c'", c);
+        else
+            std::snprintf(name, sizeof name, "0x%02X", code);
+        names += (names.empty() ? "" : " ") + String(name);
+    }
+    return names;
+}
 
 int sCheckReport::Errors() const
 {

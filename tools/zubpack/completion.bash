@@ -7,12 +7,15 @@
 # end of _zubpack. Each command's one-letter alias goes beside its name in
 # the case patterns.
 
-_zubpack_commands="create list extract check"
+_zubpack_commands="new import create check preview list extract"
 
 # The options of command $1.
 _zubpack_options()
 {
     case $1 in
+        import) echo "-o --append" ;;
+        create | c) echo "--no-check" ;;
+        preview) echo "-o --interface" ;;
         extract | x) echo "-C" ;;
     esac
 }
@@ -22,6 +25,9 @@ _zubpack_options()
 _zubpack_option_value()
 {
     case $1:$2 in
+        import:-o) echo files ;;
+        preview:-o) echo dirs ;;
+        preview:--interface) echo archives ;;
         extract:-C | x:-C) echo dirs ;;
     esac
 }
@@ -77,6 +83,12 @@ _zubpack()
     done
 
     case $command in
+        new)
+            [ ${#arguments[@]} -gt 0 ] || _zubpack_complete dirs ;;
+        import)
+            [ ${#arguments[@]} -gt 0 ] || _zubpack_complete files ;;
+        preview)
+            [ ${#arguments[@]} -gt 0 ] || _zubpack_complete archives ;;
         create | c)
             if [ ${#arguments[@]} -eq 0 ]; then _zubpack_complete archives; else _zubpack_complete files; fi ;;
         list | t)

@@ -15,10 +15,14 @@ void WriteText(const std::filesystem::path& path, std::string_view text);
 // Baseline JPEG, 4:4:4 (no chroma subsampling) so coloured edges stay sharp.
 void WriteJpeg(const std::filesystem::path& path, const Image& img, int quality = 95);
 
-// PNG, colour type 2 (RGB), 8 bits per channel, no alpha.
+// PNG, colour type 2 (RGB), 8 bits per channel, no alpha. Stored, not
+// deflated: every such file goes into a packed archive, and the packer does
+// better on the raw rows than on deflated ones.
 void WritePng(const std::filesystem::path& path, const Image& img);
-// The same from ready 8-bit RGB triplets (width * height * 3 bytes).
-void WritePngRgb(const std::filesystem::path& path, int width, int height, std::span<const uint8_t> rgb);
+// The same from ready 8-bit RGB triplets (width * height * 3 bytes), with a
+// zlib compression level for pictures that stay loose (9: the smallest).
+void WritePngRgb(const std::filesystem::path& path, int width, int height, std::span<const uint8_t> rgb,
+                 int compression = 0);
 // PNG, colour type 6 (RGBA), deflated as small as it goes, for a file that is
 // installed as it is (width * height * 4 bytes).
 void WritePngRgba(const std::filesystem::path& path, int width, int height, std::span<const uint8_t> rgba);

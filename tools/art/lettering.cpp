@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <stdexcept>
 
 #include <SDL_ttf.h>
@@ -38,6 +39,9 @@ Mask Pad(const Mask& m, int margin) {
 RenderedText RenderText(std::string_view fontName, int pixelsPerEm, std::string_view text) {
     EnsureTtf();
     std::string path = FontFile(fontName);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        throw std::runtime_error("the TrueType font " + path + " is missing: install the package fonts-dejavu-core");
     TTF_Font* font = TTF_OpenFont(path.c_str(), pixelsPerEm);
     if (!font) throw std::runtime_error("cannot open font " + path + ": " + TTF_GetError());
     TTF_SetFontHinting(font, TTF_HINTING_NONE);

@@ -1,20 +1,17 @@
 // Each category's "info.jpg" (500x100: its name in big letters) and
-// "gameinfo.jpg" (128x128: its emblem), in a colour theme of its own; and the
-// question pictures the generators know by name.
+// "gameinfo.jpg" (128x128: its emblem), in a colour theme of its own; and a
+// star picture in the same theme for example questions.
+#include "category_art.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <numbers>
 #include <string>
-#include <string_view>
-#include <utility>
 
-#include "flags.h"
-#include "generators.h"
 #include "image_io.h"
 #include "lettering.h"
 #include "procedural.h"
-#include "question_pictures.h"
 
 namespace {
 
@@ -229,6 +226,16 @@ void GameInfoPicture(const std::filesystem::path& out, const std::string& folder
     WriteJpeg(out / "gameinfo.jpg", img, 92);
 }
 
+void StarPicture(const std::filesystem::path& out, const std::string& folder) {
+    const Theme t = ThemeFor(folder);
+    Image img(128, 128);
+    Plasma(img, {0, 0, 128, 128}, {Hsv(t.hue, 0.9f, 0.2f), Hsv(t.accentHue, 0.9f, 0.5f), Hsv(t.hue, 0.9f, 0.2f)}, 0.4f, 0.6f);
+    FillShape(img, 0, 0, 128, 128, 4, Hsv(t.accentHue, 0.8f, 1.0f), [](float x, float y) {
+        return PointInPolygon(StarPolygon(64, 67, 50), x, y);
+    });
+    WritePng(out, img);
+}
+
 }  // namespace
 
 void GenerateCategoryArt(const std::filesystem::path& outDir, const std::string& folder, const std::string& title) {
@@ -236,15 +243,6 @@ void GenerateCategoryArt(const std::filesystem::path& outDir, const std::string&
     GameInfoPicture(outDir, folder, title);
 }
 
-bool GenerateQuestionPicture(const std::filesystem::path& outDir, const std::string& name) {
-    using Writer = bool (*)(const std::filesystem::path&, const std::string&);
-    static const std::pair<std::string_view, Writer> kinds[] = {
-        {"flag_", WriteFlag},         {"sky_", WriteConstellation}, {"wave_", WriteWaveform},
-        {"keys_", WriteKeyboard},     {"pix_", WritePixelPicture},
-    };
-    const std::string_view suffix = ".png";
-    for (const auto& [prefix, write] : kinds)
-        if (name.size() > prefix.size() + suffix.size() && name.starts_with(prefix) && name.ends_with(suffix))
-            return write(outDir, name.substr(prefix.size(), name.size() - prefix.size() - suffix.size()));
-    return false;
+void GenerateStarPicture(const std::filesystem::path& outDir, const std::string& folder, const std::string& name) {
+    StarPicture(outDir / name, folder);
 }

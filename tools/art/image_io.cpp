@@ -110,10 +110,9 @@ void WritePngRows(const std::filesystem::path& path, int width, int height, int 
 
 }  // namespace
 
-void WritePngRgb(const std::filesystem::path& path, int width, int height, std::span<const uint8_t> rgb) {
-    // Stored, not deflated: every file goes into a packed archive, and the
-    // packer does better on the raw rows than on deflated ones.
-    WritePngRows(path, width, height, PNG_COLOR_TYPE_RGB, 3, rgb, 0);
+void WritePngRgb(const std::filesystem::path& path, int width, int height, std::span<const uint8_t> rgb,
+                 int compression) {
+    WritePngRows(path, width, height, PNG_COLOR_TYPE_RGB, 3, rgb, compression);
 }
 
 void WritePngRgba(const std::filesystem::path& path, int width, int height, std::span<const uint8_t> rgba) {
