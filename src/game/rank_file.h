@@ -38,3 +38,7 @@ void WriteRankFile(const sCategory* category);
 // a write fail.
 using RankFileWriter = size_t (*)(const void* data, size_t size, FILE* file);
 extern RankFileWriter rankFileWrite;
+// The new table is synced to disk through this (fsync) before the rename;
+// tests replace it to play a file system that cannot sync.
+using RankFileSyncer = int (*)(int fd);
+extern RankFileSyncer rankFileSync;

@@ -94,6 +94,7 @@ void GameTest::SetUp()
     randomSeed = 1;
     currentArchive = nullptr;
     rankFileWrite = [](const void* data, size_t size, FILE* file) { return std::fwrite(data, 1, size, file); };
+    rankFileSync = fsync;
 
     oldDirectory = fs::current_path();
     char pattern[] = "zub_game_test_XXXXXX";
