@@ -196,8 +196,10 @@ void Start()
 // file on disk.
 void Reset(uint32_t startTime)
 {
+    std::vector<fs::path> written;
     for (const fs::directory_entry& entry : fs::directory_iterator("."))
-        if (entry.path().extension() == ".zbh" || entry.path().extension() == ".tmp") fs::remove_all(entry.path());
+        if (entry.path().extension() == ".zbh" || entry.path().extension() == ".tmp") written.push_back(entry.path());
+    for (const fs::path& path : written) fs::remove_all(path);
     for (int i = 0; i < context->categoryCount; ++i) {
         sCategory* category = context->categories[i];
         category->ranks = defaultRanks;
