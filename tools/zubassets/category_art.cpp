@@ -19,7 +19,7 @@ constexpr float kPi = 3.14159265358979f;
 struct Theme {
     float hue;          // main hue in turns
     float accentHue;    // copper bars and rim
-    enum Emblem { Initials, Flag, Floppy, Monitor, Atom, Note } emblem;
+    enum Emblem { Initials, Flag, Floppy, Monitor, Atom, Note, Braces } emblem;
 };
 
 uint32_t nameHash(const std::string& s) {
@@ -34,6 +34,7 @@ Theme themeFor(const std::string& folder) {
     if (folder == "computers") return {0.33f, 0.45f, Theme::Monitor};
     if (folder == "science") return {0.56f, 0.66f, Theme::Atom};
     if (folder == "music") return {0.13f, 0.03f, Theme::Note};
+    if (folder == "programming") return {0.47f, 0.58f, Theme::Braces};
     uint32_t h = nameHash(folder);
     float hue = float(h % 360) / 360.0f;
     return {hue, hue + 0.12f, Theme::Initials};
@@ -153,6 +154,19 @@ void emblem(Image& img, const Theme& t, const std::string& title) {
             float top = 28 - (x - 49) * 6 / 36;
             return x >= 49 && x <= 89 && y >= top && y <= top + 10;
         });
+        break;
+    }
+    case Theme::Braces: {
+        // A pair of braces around a column of bits, as in a listing.
+        Mask braces = textMask("DejaVuSansMono-Bold.ttf", "{  }", 60, 92);
+        drawLettering(img, braces, 64 - braces.width / 2, 64 - braces.height / 2 - 4, themedChrome(t));
+        LetterStyle s;
+        s.fill = {main};
+        s.glow = main, s.glowAlpha = 0.6f, s.glowRadius = 2;
+        for (int i = 0; i < 3; ++i) {
+            Mask bits = textMask("DejaVuSansMono-Bold.ttf", i == 1 ? "10" : "01", 13);
+            drawLettering(img, bits, 64 - bits.width / 2, 42 + i * 15, s);
+        }
         break;
     }
     case Theme::Initials: {

@@ -47,9 +47,15 @@ Colour weighted(float t, std::initializer_list<std::pair<float, Colour>> parts) 
 
 bool disc(float x, float y, float cx, float cy, float r) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) < r * r; }
 
-bool star(float x, float y, float cx, float cy, float r, float rotation = 0) {
+bool star(float x, float y, float cx, float cy, float r, float rotation = 0, int points = 5,
+          float innerRatio = 0.381966f) {
     if (!disc(x, y, cx, cy, r)) return false;
-    return pointInPolygon(starPolygon(cx, cy, r, rotation), x, y);
+    return pointInPolygon(starPolygon(cx, cy, r, rotation, points, innerRatio), x, y);
+}
+
+// A crescent: the disc (cx, cy, r) without the disc (ix, iy, ir).
+bool crescent(float x, float y, float cx, float cy, float r, float ix, float iy, float ir) {
+    return disc(x, y, cx, cy, r) && !disc(x, y, ix, iy, ir);
 }
 
 // Rotation that turns a star's first point towards (tx, ty).
@@ -77,6 +83,50 @@ bool flaredCross(float x, float y, float cx, float cy, float arm) {
     float dx = std::abs(x - cx), dy = std::abs(y - cy);
     auto halfWidth = [&](float along) { return arm * (0.16f + 0.26f * (along / arm) * (along / arm)); };
     return (dx <= arm && dy <= halfWidth(dx)) || (dy <= arm && dx <= halfWidth(dy));
+}
+
+// The triangle on the hoist edge with its apex at (apex, 0.5), shrunk by
+// margin along its two slanted sides (for the borders some flags draw).
+bool hoistTriangle(float x, float y, float apex, float margin = 0) {
+    return -sideOf(x, y, 0, 0, apex, 0.5f) > margin && sideOf(x, y, 0, 1, apex, 0.5f) > margin;
+}
+
+bool nearSegment(float x, float y, float x0, float y0, float x1, float y1, float halfWidth) {
+    float dx = x1 - x0, dy = y1 - y0;
+    float t = std::clamp(((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+    float ex = x - (x0 + t * dx), ey = y - (y0 + t * dy);
+    return ex * ex + ey * ey < halfWidth * halfWidth;
+}
+
+// The outline of a five-pointed star drawn as five strokes (a pentagram).
+bool pentagram(float x, float y, float cx, float cy, float r, float halfWidth) {
+    auto point = [&](int k) {
+        float a = float(k) * 2 * kPi / 5;
+        return std::pair<float, float>{cx + r * std::sin(a), cy - r * std::cos(a)};
+    };
+    for (int k = 0; k < 5; ++k) {
+        auto [x0, y0] = point(k);
+        auto [x1, y1] = point(k + 2);
+        if (nearSegment(x, y, x0, y0, x1, y1, halfWidth)) return true;
+    }
+    return false;
+}
+
+// Within one of count evenly spaced rays around (cx, cy), each halfAngle
+// wide on either side, the first pointing at angle rotation (0 = up).
+bool ray(float x, float y, float cx, float cy, int count, float halfAngle, float rotation = 0) {
+    float a = std::atan2(x - cx, -(y - cy)) - rotation;
+    float step = 2 * kPi / float(count);
+    return std::abs(std::remainder(a, step)) < halfAngle;
+}
+
+// A sun: a disc with count pointed rays reaching out to rayRadius.
+bool sun(float x, float y, float cx, float cy, float r, float rayRadius, int count) {
+    if (disc(x, y, cx, cy, r)) return true;
+    if (!disc(x, y, cx, cy, rayRadius)) return false;
+    float d = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy));
+    float taper = (rayRadius - d) / (rayRadius - r);  // 1 at the disc, 0 at the tip
+    return ray(x, y, cx, cy, count, taper * kPi / float(count) * 0.8f);
 }
 
 const std::vector<Flag>& flags() {
@@ -270,6 +320,291 @@ const std::vector<Flag>& flags() {
              for (auto& s : small)
                  if (star(ux, uy, s[0], s[1], 1, pointing(s[0], s[1], 5, 5))) return yellow;
              return C(0xEE1C25);
+         }},
+        // Stripes with a canton.
+        {"us", "United States", 1.9f, [](float x, float y) {
+             if (x < 0.76f && y < 7.0f / 13) {
+                 // Fifty stars: nine rows of six and five, on a grid of 0.063 by 0.054.
+                 for (int row = 0; row < 9; ++row)
+                     for (int col = row % 2; col < 11; col += 2)
+                         if (star(x, y, 0.063f * float(col + 1), 0.054f * float(row + 1), 0.0308f)) return kWhite;
+                 return C(0x3C3B6E);
+             }
+             return int(y * 13) % 2 == 0 ? C(0xB22234) : kWhite;
+         }},
+        {"lr", "Liberia", 1.9f, [](float x, float y) {
+             if (x < 5.0f / 11 && y < 5.0f / 11)
+                 return star(x, y, 2.5f / 11, 2.5f / 11, 0.15f) ? kWhite : C(0x002868);
+             return int(y * 11) % 2 == 0 ? C(0xBF0A30) : kWhite;
+         }},
+        {"tg", "Togo", 1.618f, [](float x, float y) {
+             if (x < 0.6f && y < 0.6f) return star(x, y, 0.3f, 0.3f, 0.2f) ? kWhite : C(0xD21034);
+             return int(y * 5) % 2 == 0 ? C(0x006A4E) : C(0xFFCE00);
+         }},
+        {"uy", "Uruguay", 1.5f, [](float x, float y) {
+             if (x < 5.0f / 9 && y < 5.0f / 9)
+                 return sun(x, y, 2.5f / 9, 2.5f / 9, 0.09f, 0.21f, 16) ? C(0xFCD116) : kWhite;
+             return int(y * 9) % 2 == 0 ? kWhite : C(0x0038A8);
+         }},
+        {"ws", "Samoa", 2.0f, [](float x, float y) {
+             if (x < 1 && y < 0.5f) {
+                 // The Southern Cross: four stars and a smaller fifth.
+                 const float stars[5][3] = {
+                     {0.5f, 0.1f, 0.06f}, {0.28f, 0.23f, 0.06f}, {0.7f, 0.19f, 0.055f}, {0.5f, 0.4f, 0.065f}, {0.61f, 0.3f, 0.035f}};
+                 for (auto& s : stars)
+                     if (star(x, y, s[0], s[1], s[2])) return kWhite;
+                 return C(0x002B7F);
+             }
+             return C(0xCE1126);
+         }},
+        {"to", "Tonga", 2.0f, [](float x, float y) {
+             const Colour red = C(0xC10000);
+             if (x < 0.8f && y < 0.5f) {
+                 float dx = std::abs(x - 0.4f), dy = std::abs(y - 0.25f);
+                 return (dx < 0.06f && dy < 0.18f) || (dy < 0.06f && dx < 0.18f) ? red : kWhite;
+             }
+             return red;
+         }},
+        // Horizontal stripes with an emblem.
+        {"sr", "Suriname", 1.5f, [](float x, float y) {
+             if (star(x, y, 0.75f, 0.5f, 0.2f)) return C(0xECC81D);
+             return weighted(y, {{2, C(0x377E3F)}, {1, kWhite}, {4, C(0xB40A2D)}, {1, kWhite}, {2, C(0x377E3F)}});
+         }},
+        {"mm", "Myanmar", 1.5f, [](float x, float y) {
+             if (star(x, y, 0.75f, 0.53f, 0.38f)) return kWhite;
+             return bands(y, {C(0xFECB00), C(0x34B233), C(0xEA2839)});
+         }},
+        {"ne", "Niger", 7.0f / 6, [](float x, float y) {
+             if (disc(x, y, 7.0f / 12, 0.5f, 0.14f)) return C(0xE05206);
+             return bands(y, {C(0xE05206), kWhite, C(0x0DB02B)});
+         }},
+        {"in", "India", 1.5f, [](float x, float y) {
+             // The wheel: rim, hub and 24 spokes.
+             const Colour navy = C(0x000080);
+             float d = std::sqrt((x - 0.75f) * (x - 0.75f) + (y - 0.5f) * (y - 0.5f));
+             if (d < 0.125f && (d > 0.108f || d < 0.025f || ray(x, y, 0.75f, 0.5f, 24, 0.006f / d))) return navy;
+             return bands(y, {C(0xFF9933), kWhite, C(0x138808)});
+         }},
+        {"sy", "Syria", 1.5f, [](float x, float y) {
+             if (star(x, y, 0.5f, 0.5f, 0.12f) || star(x, y, 1.0f, 0.5f, 0.12f)) return C(0x007A3D);
+             return bands(y, {C(0xCE1126), kWhite, kBlack});
+         }},
+        {"ly", "Libya", 2.0f, [](float x, float y) {
+             if (crescent(x, y, 0.944f, 0.5f, 0.15f, 0.9815f, 0.5f, 0.12f)) return kWhite;
+             if (star(x, y, 1.1315f, 0.5f, 0.075f, -kPi / 2)) return kWhite;
+             return weighted(y, {{1, C(0xE70013)}, {2, kBlack}, {1, C(0x239E46)}});
+         }},
+        {"az", "Azerbaijan", 2.0f, [](float x, float y) {
+             if (crescent(x, y, 0.95f, 0.5f, 0.12f, 0.98f, 0.5f, 0.1f)) return kWhite;
+             if (star(x, y, 1.085f, 0.5f, 0.065f, 0, 8, 0.55f)) return kWhite;
+             return bands(y, {C(0x00B5E2), C(0xEF3340), C(0x509E2F)});
+         }},
+        {"et", "Ethiopia", 2.0f, [](float x, float y) {
+             const Colour yellow = C(0xFCDD09);
+             if (disc(x, y, 1, 0.5f, 0.28f)) {
+                 if (pentagram(x, y, 1, 0.5f, 0.2f, 0.018f)) return yellow;
+                 bool rayZone = disc(x, y, 1, 0.5f, 0.25f) && !disc(x, y, 1, 0.5f, 0.1f);
+                 return rayZone && ray(x, y, 1, 0.5f, 5, 0.05f, kPi / 5) ? yellow : C(0x0F47AF);
+             }
+             return bands(y, {C(0x078930), yellow, C(0xDA121A)});
+         }},
+        {"kp", "North Korea", 2.0f, [](float x, float y) {
+             if (disc(x, y, 2.0f / 3, 0.5f, 8.0f / 36)) return star(x, y, 2.0f / 3, 0.5f, 7.75f / 36) ? C(0xED1C27) : kWhite;
+             return weighted(y, {{6, C(0x024FA2)}, {1, kWhite}, {22, C(0xED1C27)}, {1, kWhite}, {6, C(0x024FA2)}});
+         }},
+        {"mw", "Malawi", 1.5f, [](float x, float y) {
+             const Colour red = C(0xCE1126);
+             // A rising sun of 31 rays over the red stripe.
+             if (y < 1.0f / 3 && sun(x, y, 0.75f, 1.0f / 3, 0.1f, 0.28f, 62)) return red;
+             return bands(y, {kBlack, red, C(0x339E35)});
+         }},
+        {"hn", "Honduras", 2.0f, [](float x, float y) {
+             const Colour blue = C(0x00BCE4);
+             const float stars[5][2] = {{1, 0.5f}, {0.72f, 0.42f}, {1.28f, 0.42f}, {0.72f, 0.58f}, {1.28f, 0.58f}};
+             for (auto& s : stars)
+                 if (star(x, y, s[0], s[1], 0.055f)) return blue;
+             return bands(y, {blue, kWhite, blue});
+         }},
+        {"ve", "Venezuela", 1.5f, [](float x, float y) {
+             // Eight stars on an arc in the blue stripe.
+             for (int k = 0; k < 8; ++k) {
+                 float a = (-70.0f + 20.0f * float(k)) * kPi / 180;
+                 if (star(x, y, 0.75f + 0.24f * std::sin(a), 0.64f - 0.24f * std::cos(a), 0.035f, a)) return kWhite;
+             }
+             return bands(y, {C(0xFFCC00), C(0x00247D), C(0xCF142B)});
+         }},
+        {"ar", "Argentina", 14.0f / 9, [](float x, float y) {
+             if (sun(x, y, 7.0f / 9, 0.5f, 0.07f, 0.155f, 32)) return C(0xF6B40E);
+             return bands(y, {C(0x74ACDF), kWhite, C(0x74ACDF)});
+         }},
+        {"nr", "Nauru", 2.0f, [](float x, float y) {
+             if (std::abs(y - 0.5f) < 1.0f / 24) return C(0xFFC61E);
+             if (star(x, y, 0.5f, 0.75f, 0.13f, 0, 12, 0.55f)) return kWhite;
+             return C(0x002B7F);
+         }},
+        {"fm", "Micronesia", 1.9f, [](float x, float y) {
+             const float stars[4][2] = {{0.95f, 0.2f}, {0.95f, 0.8f}, {0.6f, 0.5f}, {1.3f, 0.5f}};
+             for (auto& s : stars)
+                 if (star(x, y, s[0], s[1], 0.1f)) return kWhite;
+             return C(0x75B2DD);
+         }},
+        {"sg", "Singapore", 1.5f, [](float x, float y) {
+             if (y >= 0.5f) return kWhite;
+             if (crescent(x, y, 0.25f, 0.25f, 0.15f, 0.305f, 0.25f, 0.135f)) return kWhite;
+             for (int k = 0; k < 5; ++k) {
+                 float a = float(k) * 2 * kPi / 5;
+                 if (star(x, y, 0.37f + 0.085f * std::sin(a), 0.25f - 0.085f * std::cos(a), 0.032f)) return kWhite;
+             }
+             return C(0xEF3340);
+         }},
+        // Crescents on a plain field.
+        {"tn", "Tunisia", 1.5f, [](float x, float y) {
+             const Colour red = C(0xE70013);
+             if (!disc(x, y, 0.75f, 0.5f, 0.25f)) return red;
+             if (crescent(x, y, 0.75f, 0.5f, 0.1875f, 0.7975f, 0.5f, 0.15f)) return red;
+             return star(x, y, 0.81f, 0.5f, 0.1125f, -kPi / 2) ? red : kWhite;
+         }},
+        {"mv", "Maldives", 1.5f, [](float x, float y) {
+             if (x < 0.25f || x >= 1.25f || y < 0.25f || y >= 0.75f) return C(0xD21034);
+             return crescent(x, y, 0.76f, 0.5f, 0.19f, 0.82f, 0.5f, 0.165f) ? kWhite : C(0x007E3A);
+         }},
+        {"pk", "Pakistan", 1.5f, [](float x, float y) {
+             if (x < 0.375f) return kWhite;
+             // Crescent and star turned towards the upper fly corner.
+             if (crescent(x, y, 0.9375f, 0.5f, 0.3f, 0.9973f, 0.4469f, 0.275f)) return kWhite;
+             if (star(x, y, 1.139f, 0.321f, 0.1f, pointing(0.9375f, 0.5f, 1.5f, 0))) return kWhite;
+             return C(0x01411C);
+         }},
+        {"dz", "Algeria", 1.5f, [](float x, float y) {
+             const Colour red = C(0xD21034);
+             if (crescent(x, y, 0.75f, 0.5f, 0.25f, 0.8125f, 0.5f, 0.2f)) return red;
+             if (star(x, y, 0.86f, 0.5f, 0.125f, -kPi / 2)) return red;
+             return x < 0.75f ? C(0x006633) : kWhite;
+         }},
+        {"ma", "Morocco", 1.5f, [](float x, float y) {
+             return pentagram(x, y, 0.75f, 0.52f, 0.25f, 0.022f) ? C(0x006233) : C(0xC1272D);
+         }},
+        // Triangles at the hoist.
+        {"ph", "Philippines", 2.0f, [](float x, float y) {
+             const Colour yellow = C(0xFCD116);
+             if (hoistTriangle(x, y, 0.866f)) {
+                 if (sun(x, y, 0.2887f, 0.5f, 0.06f, 0.14f, 8)) return yellow;
+                 const float stars[3][2] = {{0.085f, 0.11f}, {0.085f, 0.89f}, {0.72f, 0.5f}};
+                 for (auto& s : stars)
+                     if (star(x, y, s[0], s[1], 0.045f)) return yellow;
+                 return kWhite;
+             }
+             return y < 0.5f ? C(0x0038A8) : C(0xCE1126);
+         }},
+        {"dj", "Djibouti", 1.5f, [](float x, float y) {
+             if (hoistTriangle(x, y, 0.866f)) return star(x, y, 0.29f, 0.5f, 0.11f) ? C(0xD7141A) : kWhite;
+             return y < 0.5f ? C(0x6AB2E7) : C(0x12AD2B);
+         }},
+        {"ss", "South Sudan", 2.0f, [](float x, float y) {
+             if (hoistTriangle(x, y, 0.866f)) return star(x, y, 0.29f, 0.5f, 0.14f) ? C(0xFCDD09) : C(0x0F47AF);
+             return weighted(y, {{6, kBlack}, {1, kWhite}, {6, C(0xDA121A)}, {1, kWhite}, {6, C(0x078930)}});
+         }},
+        {"mk", "North Macedonia", 2.0f, [](float x, float y) {
+             // A sun of eight rays that widen to the edges and corners, ringed in red.
+             const Colour red = C(0xD20000), yellow = C(0xFFE600);
+             if (disc(x, y, 1, 0.5f, 0.143f)) return yellow;
+             if (disc(x, y, 1, 0.5f, 0.165f)) return red;
+             float a = std::atan2(x - 1, -(y - 0.5f));
+             const float corner = std::atan2(1.0f, 0.5f);  // direction of the fly-top corner, from up
+             for (float dir : {0.0f, kPi / 2, kPi, -kPi / 2, corner, -corner, kPi - corner, corner - kPi})
+                 if (std::abs(std::remainder(a - dir, 2 * kPi)) < 0.16f) return yellow;
+             return red;
+         }},
+        {"sd", "Sudan", 2.0f, [](float x, float y) {
+             if (hoistTriangle(x, y, 2.0f / 3)) return C(0x007229);
+             return bands(y, {C(0xD21034), kWhite, kBlack});
+         }},
+        {"jo", "Jordan", 2.0f, [](float x, float y) {
+             if (hoistTriangle(x, y, 1.0f)) return star(x, y, 0.34f, 0.5f, 0.1f, 0, 7, 0.5f) ? kWhite : C(0xCE1126);
+             return bands(y, {kBlack, kWhite, C(0x007A3D)});
+         }},
+        {"gy", "Guyana", 5.0f / 3, [](float x, float y) {
+             // The golden arrowhead with its white border, and the red triangle with its black one.
+             if (hoistTriangle(x, y, 5.0f / 6, 0.04f)) return C(0xCE1126);
+             if (hoistTriangle(x, y, 5.0f / 6)) return kBlack;
+             if (hoistTriangle(x, y, 5.0f / 3, 0.05f)) return C(0xFCD116);
+             if (hoistTriangle(x, y, 5.0f / 3)) return kWhite;
+             return C(0x009E49);
+         }},
+        {"gw", "Guinea-Bissau", 2.0f, [](float x, float y) {
+             if (x < 2.0f / 3) return star(x, y, 1.0f / 3, 0.5f, 0.2f) ? kBlack : C(0xCE1126);
+             return y < 0.5f ? C(0xFCD116) : C(0x009E49);
+         }},
+        // Diagonals, saltires and serrations.
+        {"cd", "DR Congo", 4.0f / 3, [](float x, float y) {
+             const Colour yellow = C(0xF7D618);
+             float d = std::abs(sideOf(x, y, 0, 1, 4.0f / 3, 0));
+             if (d < 0.1f) return C(0xCE1021);
+             if (d < 0.14f) return yellow;
+             return star(x, y, 0.28f, 0.27f, 0.17f) ? yellow : C(0x007FFF);
+         }},
+        {"tt", "Trinidad and Tobago", 5.0f / 3, [](float x, float y) {
+             float d = std::abs(sideOf(x, y, 0, 0, 5.0f / 3, 1));
+             if (d < 0.13f) return kBlack;
+             return d < 0.175f ? kWhite : C(0xCE1126);
+         }},
+        {"na", "Namibia", 1.5f, [](float x, float y) {
+             const Colour blue = C(0x003580);
+             float d = sideOf(x, y, 0, 1, 1.5f, 0);
+             if (std::abs(d) < 0.11f) return C(0xD21034);
+             if (std::abs(d) < 0.145f) return kWhite;
+             if (d < 0) return C(0x009543);
+             // The sun: a disc ringed in blue, with twelve rays.
+             if (disc(x, y, 0.33f, 0.3f, 0.08f)) return C(0xFFCE00);
+             if (disc(x, y, 0.33f, 0.3f, 0.095f)) return blue;
+             return sun(x, y, 0.33f, 0.3f, 0.095f, 0.19f, 12) ? C(0xFFCE00) : blue;
+         }},
+        {"bi", "Burundi", 5.0f / 3, [](float x, float y) {
+             const float length = 5.0f / 3, cx = length / 2;
+             const Colour red = C(0xCE1126), green = C(0x1EB53A);
+             if (disc(x, y, cx, 0.5f, 0.27f)) {
+                 const float stars[3][2] = {{cx, 0.38f}, {cx - 0.105f, 0.56f}, {cx + 0.105f, 0.56f}};
+                 for (auto& s : stars) {
+                     if (star(x, y, s[0], s[1], 0.065f, 0, 6, 0.577f)) return red;
+                     if (star(x, y, s[0], s[1], 0.085f, 0, 6, 0.577f)) return green;
+                 }
+                 return kWhite;
+             }
+             if (std::abs(sideOf(x, y, 0, 0, length, 1)) < 0.075f || std::abs(sideOf(x, y, 0, 1, length, 0)) < 0.075f)
+                 return kWhite;
+             return std::abs(x - cx) < std::abs(y - 0.5f) * length ? red : green;
+         }},
+        {"ba", "Bosnia and Herzegovina", 2.0f, [](float x, float y) {
+             // A yellow right triangle, and nine stars along its long side (the end ones cut by the edges).
+             if (x >= 0.54f + y && x < 1.54f) return C(0xFECB00);
+             for (int k = 0; k < 9; ++k) {
+                 float sy = float(k) / 8;
+                 if (star(x, y, 0.54f + sy - 0.2f, sy, 0.065f)) return kWhite;
+             }
+             return C(0x002395);
+         }},
+        {"qa", "Qatar", 28.0f / 11, [](float x, float y) {
+             // Nine white points into the maroon.
+             float f = y * 9 - std::floor(y * 9);
+             return x < 0.92f + 0.2f * (1 - std::abs(2 * f - 1)) ? kWhite : C(0x8A1538);
+         }},
+        {"bh", "Bahrain", 5.0f / 3, [](float x, float y) {
+             // Five white points into the red.
+             float f = y * 5 - std::floor(y * 5);
+             return x < 0.3f + 0.25f * (1 - std::abs(2 * f - 1)) ? kWhite : C(0xCE1126);
+         }},
+        // The six-pointed star between two stripes.
+        {"il", "Israel", 11.0f / 8, [](float x, float y) {
+             const Colour blue = C(0x0038B8);
+             if ((y >= 15.0f / 160 && y < 40.0f / 160) || (y >= 120.0f / 160 && y < 145.0f / 160)) return blue;
+             // Two outlined triangles: each the triangle of circumradius r less the one of r - 2 widths.
+             const float cx = 11.0f / 16, r = 0.19f, w = 0.034f;
+             auto triangle = [&](float radius, float rotation) {
+                 return pointInPolygon(starPolygon(cx, 0.5f, radius, rotation, 3, 0.5f), x, y);
+             };
+             for (float rotation : {0.0f, kPi})
+                 if (triangle(r, rotation) && !triangle(r - 2 * w, rotation)) return blue;
+             return kWhite;
          }},
     };
     return list;
