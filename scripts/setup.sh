@@ -1,20 +1,37 @@
 #!/usr/bin/env bash
-# Installs what building, playing and testing ZUB need on Debian 12.
-# Only packages that are missing are installed; through sudo when not root.
+# Installs what ZUB needs on Debian 12: with --play only what building and
+# playing need, without it also what the tests, benchmarks, fuzz harnesses
+# and the package need. Only packages that are missing are installed;
+# through sudo when not root.
+#
+# usage: setup.sh [--play]
 set -euo pipefail
 
-packages=(
+# Building and playing: the game, its tools and the stock content.
+play_packages=(
   build-essential cmake pkg-config git
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
-  libpng-dev libjpeg62-turbo-dev zlib1g-dev
+  libpng-dev libjpeg62-turbo-dev zlib1g-dev libasound2-dev nlohmann-json3-dev
+)
+
+# Testing, measuring and packaging, besides.
+packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-apps x11-utils xfonts-base imagemagick
   xz-utils gzip
+  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils x11-xkb-utils
+  dpkg-dev file lintian desktop-file-utils appstream man-db bash-completion
 )
 
+case "${1:-}" in
+  --play) wanted=("${play_packages[@]}") ;;
+  '') wanted=("${play_packages[@]}" "${packages[@]}") ;;
+  *) echo "usage: setup.sh [--play]" >&2; exit 2 ;;
+esac
+
 missing=()
-for p in "${packages[@]}"; do
+for p in "${wanted[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi
@@ -31,6 +48,6 @@ if [ "$(id -u)" -eq 0 ]; then
 else
   run() { sudo "$@"; }
 fi
-export DEBIAN_FRONTEND=noninteractive
-run apt-get update -q
-run apt-get install -y -q --no-install-recommends "${missing[@]}"
+# sudo resets the environment, so the variable travels on the command line.
+run env DEBIAN_FRONTEND=noninteractive apt-get update -q
+run env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -10,7 +10,8 @@ jobs=$(nproc)
 bash scripts/setup.sh
 
 echo "== build"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The options on: a build folder that scripts/play.sh configured has them off.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUB_TESTS=ON -DZUB_BENCH=ON
 cmake --build build -j"$jobs"
 
 echo "== tests"

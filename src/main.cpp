@@ -4,6 +4,7 @@
 
 #include "diag/log.h"
 #include "game/game_context.h"
+#include "program_icon.h"
 #include "shell/demo_sys.h"
 #include "shell/game_startup.h"
 #include "sound/sound.h"
@@ -27,6 +28,7 @@ String JoinArguments(int argc, char** argv)
 int main(int argc, char** argv)
 {
     constexpr int showCommand = 10;   // show the window normally
+    demoIcons = programIcons;
     DemoCheckHiddenMode(JoinArguments(argc, argv));
 
     DemoInitSystem(1, 0, commandLine, showCommand, "zub", "ZUB the ultimate scene game 0.1uc",

@@ -10,14 +10,12 @@
 #include "files/archive.h"
 #include "game/questions.h"
 #include "game/rank_file.h"
+#include "game/screen_layout.h"
 #include "gfx/pixels.h"
 
 using String = std::string;
 
 struct sGameContext;
-
-constexpr int infoPictureWidth = 500;
-constexpr int infoPictureHeight = 100;
 
 struct sCategory {
     String rankFileName;

@@ -5,13 +5,12 @@
 #include "diag/log.h"
 #include "game/category.h"
 #include "game/game_context.h"
+#include "game/screen_layout.h"
 #include "gfx/font.h"
 #include "shell/keyboard.h"
 #include "sound/sound.h"
 
 namespace {
-
-constexpr int scoreX = 490, scoreY = 125, scoreWidth = 100;
 
 // Points for a right answer: 5, 4, 3 or 1 by the time it took, 0 from ten
 // seconds on (only hidden mode gets there).
@@ -33,10 +32,10 @@ bool TenQuestionsPlayed(const sGame* game)
 
 void DrawScore(sGame* game)
 {
-    std::fill_n(game->textBuffer.begin(), scoreWidth * textLineHeight, 0);
-    DemoSetTextTarget(game->textBuffer.data(), scoreWidth, gameTextHeight);
+    std::fill_n(game->textBuffer.begin(), scoreBox.width * scoreBox.height, 0);
+    DemoSetTextTarget(game->textBuffer.data(), scoreBox.width, gameTextHeight);
     DemoPrintf("%d", game->score);
-    DemoBlitToScreen(game->screen, scoreX, scoreY, game->textBuffer.data(), scoreWidth, textLineHeight);
+    DemoBlitToScreen(game->screen, scoreBox.x, scoreBox.y, game->textBuffer.data(), scoreBox.width, scoreBox.height);
 }
 
 } // namespace

@@ -6,20 +6,14 @@
 #include <vector>
 
 #include "game/questions.h"
+#include "game/screen_layout.h"
 #include "gfx/pixels.h"
 
 struct sCategory;
 
 constexpr int questionsPerGame = 10;
 constexpr int32_t questionTime = 10000;   // milliseconds
-constexpr int gameTextWidth = 500;
-constexpr int gameTextHeight = 480;
-
-// The timer bar: one line of 25 ms a line, 400 lines in four bands.
-constexpr int timerBarX = 33;
-constexpr int timerBarY = 40;
-constexpr int timerBarWidth = 25;
-constexpr int timerBarHeight = 400;
+// The timer bar (see the screen layout) loses one line every 25 ms.
 constexpr uint32_t msPerBarLine = 25;
 
 struct sGame {

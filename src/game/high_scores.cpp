@@ -8,21 +8,12 @@
 #include "game/category.h"
 #include "game/game_context.h"
 #include "game/game_turn.h"
+#include "game/screen_layout.h"
 #include "gfx/font.h"
 #include "shell/keyboard.h"
 #include "sound/sound.h"
 
 namespace {
-
-constexpr int centeredWidth = 500;
-constexpr int nameY = 100, scoreLineY = 125, playerNameY = 150;
-constexpr int tableY = 175;
-
-struct RankCell {
-    int x;
-    int width;
-};
-constexpr RankCell numberCell{100, 50}, nameCell{200, 200}, scoreCell{450, 100};
 
 sCategory* CurrentCategory(sGameContext* context) { return context->categories[context->currentCategory]; }
 
@@ -82,9 +73,9 @@ void PrintCentered(sGameContext* context, int y, const char* format, ...)
     // width; a line that wraps is shown by its first part across the whole
     // width.
     const int firstLine = int(std::strcspn(text, "/"));
-    StartTextBlock(context, centeredWidth);
+    StartTextBlock(context, centredTextWidth);
     DemoPrintf("%.*s", firstLine, text);
-    const int width = textLineY > 0 ? centeredWidth : DemoGetTextX();
+    const int width = textLineY > 0 ? centredTextWidth : DemoGetTextX();
     if (width <= 0) return;
     StartTextBlock(context, width);
     DemoPrintf("%.*s", firstLine, text);
@@ -95,10 +86,10 @@ void DrawRankTable(sGameContext* context)
 {
     const sCategory* category = CurrentCategory(context);
     for (int i = 0; i < rankCount; ++i) {
-        const int y = tableY + textLineHeight * i;
-        PrintCell(context, numberCell, y, "#%d.", i + 1);
-        PrintCell(context, nameCell, y, "%s", category->ranks[i].name.c_str());
-        PrintCell(context, scoreCell, y, "%d", category->ranks[i].score);
+        const int y = rankTableY + textLineHeight * i;
+        PrintCell(context, rankNumberCell, y, "#%d.", i + 1);
+        PrintCell(context, rankNameCell, y, "%s", category->ranks[i].name.c_str());
+        PrintCell(context, rankScoreCell, y, "%d", category->ranks[i].score);
     }
 }
 
@@ -119,7 +110,7 @@ void HighScoreFrame(sGameContext* context)
     if (context->redraw) {
         context->redraw = false;
         DemoCopyScreen(context->screen, context->scorePicture.data());
-        PrintCentered(context, nameY, "%s", CurrentCategory(context)->name.c_str());
+        PrintCentered(context, categoryNameY, "%s", CurrentCategory(context)->name.c_str());
         DrawRankTable(context);
     }
     if (DemoKeyWaiting() && DemoGetKey() == VK_ESCAPE) {
@@ -135,7 +126,7 @@ void ScoreFrame(sGameContext* context)
     if (context->redraw) {
         context->redraw = false;
         DemoCopyScreen(context->screen, context->scorePicture.data());
-        PrintCentered(context, nameY, "%s", CurrentCategory(context)->name.c_str());
+        PrintCentered(context, categoryNameY, "%s", CurrentCategory(context)->name.c_str());
         PrintCentered(context, scoreLineY, "your score: %d", context->game->score);
         if (madeTable) PrintCentered(context, playerNameY, "%s<", context->playerName.c_str());
         DrawRankTable(context);

@@ -4,6 +4,7 @@
 #include "game/category.h"
 #include "game/game_context.h"
 #include "game/game_turn.h"
+#include "game/screen_layout.h"
 #include "shell/keyboard.h"
 #include "sound/sound.h"
 
@@ -45,9 +46,9 @@ void MenuFrame(sGameContext* context)
         DemoSoundPlaySample(context->selectSample);
         context->redraw = true;
         switch (context->menuItem) {
-        case 3: context->screenState = ScreenQuit; break;
-        case 2: context->screenState = ScreenHighScores; break;
-        case 1: context->screenState = ScreenCategories; break;
+        case MenuQuit: context->screenState = ScreenQuit; break;
+        case MenuHighScores: context->screenState = ScreenHighScores; break;
+        case MenuCategories: context->screenState = ScreenCategories; break;
         default:
             LogPrint("setting states");
             context->game->startNewGame = true;

@@ -42,22 +42,26 @@ sQuestion DrawQuestion(sCategory* category)
     return category->questions[found];
 }
 
+void PrepareQuestionPicture(sCategory* category, const sQuestion& question, sRetrivedQuestion* shown)
+{
+    shown->text = question.text;
+    shown->picture = category->gameInfoPicture.data();
+    if (!IsPictureQuestion(question.text)) return;
+    // The loader checked the reference; a question made elsewhere may not have.
+    const size_t end = PictureReferenceEnd(question.text);
+    if (end == String::npos || end - pictureNameStart > maxPictureNameLength)
+        DemoFatalError("%s: %s", rejectedQuestionMessage, question.text.c_str());
+    LoadScreenPicture(QuestionPictureName(question.text), category->questionPicture.data(), questionPictureSize,
+                      questionPictureSize);
+    shown->picture = category->questionPicture.data();
+    shown->text = QuestionShownText(question.text);
+}
+
 sRetrivedQuestion PrepareQuestion(sCategory* category)
 {
     const sQuestion question = DrawQuestion(category);
     sRetrivedQuestion shown;
-    shown.text = question.text;
-    shown.picture = category->gameInfoPicture.data();
-    if (IsPictureQuestion(question.text)) {
-        // The loader checked the reference; a question made elsewhere may not have.
-        const size_t end = PictureReferenceEnd(question.text);
-        if (end == String::npos || end - 3 > maxPictureNameLength)
-            DemoFatalError("could not process the question: %s", question.text.c_str());
-        LoadScreenPicture(question.text.substr(3, end - 3), category->questionPicture.data(),
-                          questionPictureSize, questionPictureSize);
-        shown.picture = category->questionPicture.data();
-        shown.text = question.text.substr(end + 1);
-    }
+    PrepareQuestionPicture(category, question, &shown);
 
     shown.answerCount = std::min(question.answerCount, shownAnswers);
     bool taken[maxAnswers] = {};

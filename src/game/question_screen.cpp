@@ -2,14 +2,10 @@
 
 #include "diag/log.h"
 #include "game/game_turn.h"
+#include "game/screen_layout.h"
 #include "gfx/font.h"
 
 namespace {
-
-constexpr int textX = 100, textY = 200, textHeight = 75;
-constexpr int answersX = 100, answersY = 320, answersHeight = 100;
-constexpr int answerTextX = 30;
-constexpr int pictureX = 100, pictureY = 30;
 
 void ClearText(sGame* game)
 {
@@ -25,7 +21,8 @@ void DrawQuestionScreen(sGame* game)
     const sRetrivedQuestion& question = game->question;
     ClearText(game);
     DemoPrintf("%s", question.text.c_str());
-    DemoBlitToScreen(game->screen, textX, textY, game->textBuffer.data(), gameTextWidth, textHeight);
+    DemoBlitToScreen(game->screen, questionTextBox.x, questionTextBox.y, game->textBuffer.data(),
+                     questionTextBox.width, questionTextBox.height);
 
     ClearText(game);
     for (int i = 0; i < question.answerCount; ++i) {
@@ -34,9 +31,10 @@ void DrawQuestionScreen(sGame* game)
         DemoPrintf("%s", question.answers[i].c_str());
         DemoNewLine();
     }
-    DemoBlitToScreen(game->screen, answersX, answersY, game->textBuffer.data(), gameTextWidth, answersHeight);
+    DemoBlitToScreen(game->screen, answersBox.x, answersBox.y, game->textBuffer.data(), answersBox.width,
+                     answersBox.height);
 
-    DemoBlitScreenOrder(game->screen, pictureX, pictureY, question.picture, questionPictureSize,
-                        questionPictureSize);
+    DemoBlitScreenOrder(game->screen, questionPictureBox.x, questionPictureBox.y, question.picture,
+                        questionPictureBox.width, questionPictureBox.height);
     LogPrint("preparing question done");
 }

@@ -5,8 +5,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "files/archive.h"
+#include "game/screen_layout.h"
 #include "gfx/pixels.h"
 
 using String = std::string;
@@ -20,7 +23,14 @@ constexpr int shownAnswers = 4;
 constexpr int questionLineBufferSize = 8000;
 constexpr size_t maxFieldLength = 799;
 constexpr size_t maxPictureNameLength = 199;
-constexpr int questionPictureSize = 128;
+// A picture question's text starts with '[' and two characters that are
+// skipped; the picture's file name follows.
+constexpr size_t pictureNameStart = 3;
+
+// The game's messages for a line it refuses.
+inline constexpr const char* rejectedQuestionMessage = "could not process the question";
+inline constexpr const char* answerCountMessage =
+    "Goddam you are unable to count the number of anwsers 2,3,4,5,6,7,8 are valid, you you you ........ thing :)";
 
 struct sQuestion {
     String text;                  // field 0, a leading picture reference included
@@ -39,22 +49,47 @@ struct sRetrivedQuestion {
     const Pixel* picture = nullptr;   // 128 x 128, screen order, borrowed from the category
 };
 
+// What is wrong with a line of the question file.
+struct sQuestionFault {
+    bool answerCount = false;   // the answer count is not 2 to 8: the game's count message
+    String reason;              // the field and what is wrong with it, for an author
+};
+
+// Reads one line (ending in its line feed) by the game's rules into
+// `question`. What is wrong with it, or nothing when the game takes it.
+std::optional<sQuestionFault> ParseQuestionLine(const String& line, sQuestion* question);
+// Reads the next line of a question file into `line`, its line feed
+// included, as the loader does; a line longer than the loader's buffer is a
+// fault (and `line` holds what fits).
+std::optional<sQuestionFault> ReadQuestionLine(sMemFile* file, String* line);
+// The game's message for a fault with its reason, as an author reads it.
+String DescribeQuestionFault(const sQuestionFault& fault);
+
 // Parses "question.txt" of the current archive into the category's pool.
 void LoadQuestions(sCategory* category);
-// Parses one line (ending in its line feed) and appends the question.
+// Parses one line (ending in its line feed) and appends the question; a
+// line the game refuses is a fatal error.
 void AddQuestion(sCategory* category, const String& line);
 // Field n of a line, counted from 0; a field not closed by '|' or longer
 // than maxFieldLength is a fatal error.
 String QuestionField(const String& line, int n);
 
-// A picture question's text starts with '[', two characters that are
-// skipped, the picture's file name and ']'. The position of that ']' (the
-// first from the fourth character on), or npos when the text has none.
+// A picture question's text is '[', two skipped characters, the picture's
+// file name and ']'. The position of that ']' (the first from
+// pictureNameStart on), or npos when the text has none.
 size_t PictureReferenceEnd(const String& text);
 inline bool IsPictureQuestion(const String& text) { return !text.empty() && text[0] == '['; }
+// The file name a picture question's text names (the text is checked).
+String QuestionPictureName(const String& text);
+// What a question's text shows: without its picture reference.
+String QuestionShownText(const String& text);
 
 // The next question of the pool, marked used.
 sQuestion DrawQuestion(sCategory* category);
+// The text a turn shows of a question and the picture beside it: for a
+// picture question its picture, loaded into the category's questionPicture
+// from the current archive.
+void PrepareQuestionPicture(sCategory* category, const sQuestion& question, sRetrivedQuestion* shown);
 // Draws a question and shuffles what the turn shows; a picture question
 // loads its picture into the category's questionPicture.
 sRetrivedQuestion PrepareQuestion(sCategory* category);

@@ -2,25 +2,22 @@
 
 #include "diag/log.h"
 #include "game/game_turn.h"
+#include "game/screen_layout.h"
 #include "shell/keyboard.h"
 
 namespace {
 
-// The bands from the top, each the time in which a right answer scores its points.
-struct BarBand {
-    int height;
-    Pixel colour;
-};
-constexpr BarBand barBands[] = {{50, 0x4B0303}, {80, 0x3B0303}, {120, 0x2B0303}, {150, 0x1B0303}};
+// The bands' colours from the top; their heights are the layout's.
+constexpr Pixel bandColours[timerBandCount] = {0x4B0303, 0x3B0303, 0x2B0303, 0x1B0303};
 
 } // namespace
 
 void DrawTimerBar(sGame* game)
 {
     int y = timerBarY;
-    for (const BarBand& band : barBands) {
-        DemoFillRect(game->screen, timerBarX, y, timerBarWidth, band.height, band.colour);
-        y += band.height;
+    for (int band = 0; band < timerBandCount; ++band) {
+        DemoFillRect(game->screen, timerBarX, y, timerBarWidth, timerBandHeights[band], bandColours[band]);
+        y += timerBandHeights[band];
     }
 }
 

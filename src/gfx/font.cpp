@@ -17,30 +17,6 @@ namespace {
 
 constexpr unsigned char noGlyphCode = 255;
 
-struct GlyphRow {
-    int top, bottom;
-    const char* characters;
-    // left and right of each character, in the order of `characters`
-    int columns[16][2];
-};
-
-// The glyph rectangles of the font picture, row by row; m opens the fourth row.
-constexpr GlyphRow glyphRows[] = {
-    {14, 39, "abcdefghijkln",
-     {{15, 32}, {39, 55}, {62, 81}, {87, 105}, {111, 127}, {134, 149}, {156, 175},
-      {182, 201}, {207, 217}, {223, 236}, {241, 260}, {268, 284}, {291, 309}}},
-    {74, 99, "opqrstuvwxyz",
-     {{16, 34}, {42, 56}, {63, 81}, {88, 109}, {113, 126}, {133, 148}, {155, 173},
-      {179, 197}, {204, 229}, {235, 252}, {258, 276}, {284, 301}}},
-    {134, 159, "0123456789",
-     {{16, 28}, {35, 46}, {53, 66}, {72, 83}, {90, 102}, {109, 121}, {129, 141},
-      {147, 160}, {166, 178}, {185, 197}}},
-    {170, 195, "m.,!?-()$+=#<>*&",
-     {{13, 36}, {43, 49}, {56, 62}, {63, 75}, {84, 94}, {102, 109}, {116, 124},
-      {130, 138}, {146, 158}, {163, 178}, {185, 199}, {204, 218}, {224, 238},
-      {245, 259}, {265, 276}, {285, 303}}},
-};
-
 // Draws a glyph at the given place of the text target, clipped to the
 // target's width and height.
 void DrawGlyph(const GlyphRect& glyph, TextCursor at)
@@ -64,12 +40,8 @@ void DrawGlyph(const GlyphRect& glyph, TextCursor at)
 
 void DemoFillGlyphTable()
 {
-    for (const GlyphRow& row : glyphRows) {
-        for (size_t i = 0; row.characters[i]; ++i) {
-            const auto code = static_cast<unsigned char>(row.characters[i]);
-            glyphTable[code] = GlyphRect{row.columns[i][0], row.top, row.columns[i][1], row.bottom};
-        }
-    }
+    for (const FontGlyph& glyph : fontGlyphs)
+        glyphTable[static_cast<unsigned char>(glyph.character)] = glyph.rect;
     for (int c = 'a'; c <= 'z'; ++c)
         glyphTable[c - 'a' + 'A'] = glyphTable[c];
 }

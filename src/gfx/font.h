@@ -8,26 +8,14 @@
 
 #include <string_view>
 
+#include "gfx/glyph_table.h"
 #include "gfx/pixels.h"
-
-// A glyph's rectangle in the font picture: columns left..right-1, rows
-// top..bottom-1. All zeros is an empty glyph.
-struct GlyphRect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-};
 
 // One slot per character code; code 255 never has a glyph.
 constexpr int glyphCount = 256;
 extern GlyphRect glyphTable[glyphCount];
 
-// The font picture: 320 pixels a row, at least fontMinHeight rows, top-down.
-constexpr int fontPictureWidth = 320;
-constexpr int fontMinHeight = 195;
+// The font picture (see the glyph table for its size), top-down.
 extern Pixel* fontPicture;
 
 // Where printing goes. height is the caller's number of rows; nothing is

@@ -55,8 +55,16 @@ enum : int {
 // ---------------------------------------------------------------------------
 // Start-up and the main window.
 
-// Starts the video side of the platform. False when no window can be made.
+// Starts the video side of the platform. False when no window can be made,
+// also when there is no display to show one on. From here on (or from the
+// first message box) SIGINT, SIGTERM and SIGHUP are the quit message, and
+// every end of the process runs PlatShutdown.
 bool PlatInit();
+// True while the platform shows windows on a real display.
+bool PlatHasDisplay();
+// Gives the display its mode back, closes the sound and the windows and
+// ends the platform. Safe to call again; a message box afterwards still shows.
+void PlatShutdown();
 
 // Frame and title metrics. The window manager draws frame and title outside
 // the client area, so the frames are 0 and one menu-bar height stands for the
@@ -71,6 +79,8 @@ int PlatMenuBarHeight();
 bool PlatCreateMainWindow(const char* title, int outerWidth, int outerHeight, bool withMenu);
 void PlatShowMainWindow();
 bool PlatHasMainWindow();
+// The main window's icon: width x height pixels 0xAARRGGBB, top row first.
+void PlatSetWindowIcon(const uint32_t* argb, int width, int height);
 
 // Outer rectangle of the main window (client plus the title allowance).
 PlatRect PlatGetWindowRect();
@@ -114,7 +124,8 @@ void PlatShowPointer(bool visible);
 bool PlatShiftDown();
 uint32_t PlatTicks();   // milliseconds, unsigned 32-bit
 // Shows a message box with an OK button and waits for it; the text also goes
-// to standard error, always.
+// to standard error, always. Shown while the platform is shut down, the box
+// waits in a way that a quit signal ends at once.
 void PlatMessageBox(const char* text, const char* caption);
 
 // ---------------------------------------------------------------------------

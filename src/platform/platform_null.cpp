@@ -21,7 +21,16 @@ uint32_t NullFramePixel(int x, int y)
     return p.lastFrame[static_cast<size_t>(p.frameHeight - 1 - y) * p.frameWidth + x];
 }
 
-bool PlatInit() { return !nullPlatform.initFails; }
+bool PlatInit() { return !nullPlatform.initFails && !nullPlatform.displayMissing; }
+bool PlatHasDisplay() { return !nullPlatform.displayMissing; }
+
+void PlatShutdown()
+{
+    NullPlatform& p = nullPlatform;
+    ++p.shutdowns;
+    p.fullscreenActive = false;
+    p.audioOpen = 0;
+}
 int PlatFrameWidth() { return 0; }
 int PlatFrameHeight() { return 0; }
 int PlatMenuBarHeight() { return 20; }
@@ -39,6 +48,13 @@ bool PlatCreateMainWindow(const char*, int outerWidth, int outerHeight, bool wit
 
 void PlatShowMainWindow() { nullPlatform.windowShown = true; }
 bool PlatHasMainWindow() { return nullPlatform.windowExists; }
+
+void PlatSetWindowIcon(const uint32_t* argb, int width, int height)
+{
+    nullPlatform.icon.assign(argb, argb + static_cast<size_t>(width) * height);
+    nullPlatform.iconWidth = width;
+    nullPlatform.iconHeight = height;
+}
 PlatRect PlatGetWindowRect() { return nullPlatform.windowRect; }
 
 void PlatMoveWindow(int left, int top, int outerWidth, int outerHeight)
@@ -94,7 +110,7 @@ uint32_t PlatTicks() { return nullPlatform.ticks; }
 void PlatMessageBox(const char* text, const char* caption)
 {
     std::fprintf(stderr, "%s: %s\n", caption, text);
-    nullPlatform.messageBoxes.push_back({text, caption});
+    nullPlatform.messageBoxes.push_back({text, caption, nullPlatform.shutdowns > 0});
 }
 
 bool PlatAudioOpenDefault()

@@ -12,6 +12,7 @@
 struct NullMessageBox {
     std::string text;
     std::string caption;
+    bool afterShutdown = false;   // shown while the platform was shut down
 };
 
 struct NullTextWindow {
@@ -33,6 +34,10 @@ struct NullPlatform {
     bool shiftDown = false;
 
     bool initFails = false;
+    bool displayMissing = false;    // only drivers that draw nowhere
+    int shutdowns = 0;              // PlatShutdown calls
+    std::vector<uint32_t> icon;     // the main window's icon, ARGB
+    int iconWidth = 0, iconHeight = 0;
     bool windowFails = false;
     bool windowExists = false;
     bool windowShown = false;

@@ -1,5 +1,5 @@
 // The SDL backend: the main window, its events, presentation, fullscreen
-// modes, the clock and message boxes.
+// modes and the clock.
 #include <cstdio>
 #include <cstring>
 
@@ -41,12 +41,6 @@ int SDLCALL KeepUsedEvents(void*, SDL_Event* event)
     }
 }
 
-bool HasRealDisplay()
-{
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
-}
-
 void EnsureTexture(int width, int height)
 {
     if (sdl.texture && sdl.textureWidth == width && sdl.textureHeight == height) return;
@@ -77,10 +71,16 @@ Uint32 FormatOfDepth(int depth)
 bool PlatInit()
 {
     if (sdl.started) return true;
+    SdlInstallExitHandlers();
     SDL_SetHint(SDL_HINT_POLL_SENTINEL, "0");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
+        return false;
+    }
+    if (!PlatHasDisplay()) {
+        // SDL falls back to drivers that draw nowhere: a game nobody sees.
+        SDL_Quit();
         return false;
     }
     SDL_StopTextInput();
@@ -88,6 +88,12 @@ bool PlatInit()
     TTF_Init();
     sdl.started = true;
     return true;
+}
+
+bool PlatHasDisplay()
+{
+    const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
 }
 
 int PlatFrameWidth() { return 0; }
@@ -122,6 +128,17 @@ void PlatShowMainWindow()
 
 bool PlatHasMainWindow() { return sdl.window != nullptr; }
 
+void PlatSetWindowIcon(const uint32_t* argb, int width, int height)
+{
+    if (!sdl.window || !argb) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceFrom(const_cast<uint32_t*>(argb), width, height, 32,
+                                                 width * 4, 0x00FF0000, 0x0000FF00, 0x000000FF,
+                                                 0xFF000000);
+    if (!icon) return;
+    SDL_SetWindowIcon(sdl.window, icon);
+    SDL_FreeSurface(icon);
+}
+
 PlatRect PlatGetWindowRect()
 {
     PlatRect rect;
@@ -148,6 +165,7 @@ void PlatSetTopmost(bool topmost)
 
 bool PlatPeekEvent()
 {
+    if (sdlQuitSignalled) return true;
     SDL_PumpEvents();
     SDL_Event event;
     return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
@@ -155,6 +173,11 @@ bool PlatPeekEvent()
 
 bool PlatGetEvent(PlatEvent& out)
 {
+    // A quit signal is the quit message, for as long as the program asks.
+    if (sdlQuitSignalled) {
+        out = {MsgQuit, 0, 0};
+        return true;
+    }
     SDL_Event event;
     if (!SDL_PollEvent(&event)) return false;
 
@@ -169,7 +192,7 @@ bool PlatGetEvent(PlatEvent& out)
         out = {MsgQuit, 0, 0};
         return true;
     case SDL_KEYDOWN: {
-        int key = SdlScancodeToVirtualKey(event.key.keysym.scancode);
+        int key = SdlKeyToVirtualKey(event.key.keysym.scancode, event.key.keysym.sym);
         if (!key) return false;
         out = {MsgKeyDown, static_cast<uint32_t>(key), 0};
         return true;
@@ -252,7 +275,7 @@ void SdlDrawText(SDL_Renderer* renderer, int x, int y, const char* text)
 
 bool PlatFullscreenAvailable()
 {
-    return sdl.window && HasRealDisplay() && SDL_GetNumVideoDisplays() > 0;
+    return sdl.window && PlatHasDisplay() && SDL_GetNumVideoDisplays() > 0;
 }
 
 bool PlatEnterFullscreen(int width, int height, int depth, int& reportedDepth)
@@ -265,6 +288,9 @@ bool PlatEnterFullscreen(int width, int height, int depth, int& reportedDepth)
     if (!SDL_GetClosestDisplayMode(display, &wanted, &closest)) return false;
     if (closest.w != width || closest.h != height) return false;
     if (SDL_SetWindowDisplayMode(sdl.window, &closest) != 0) return false;
+    // The client is the mode's size: without a window manager that enforces
+    // it, the window keeps the size it had.
+    SDL_SetWindowSize(sdl.window, width, height);
     if (SDL_SetWindowFullscreen(sdl.window, SDL_WINDOW_FULLSCREEN) != 0) return false;
     sdl.fullscreen = true;
 
@@ -297,12 +323,3 @@ void PlatShowPointer(bool visible)
 bool PlatShiftDown() { return (SDL_GetModState() & KMOD_SHIFT) != 0; }
 
 uint32_t PlatTicks() { return SDL_GetTicks(); }
-
-void PlatMessageBox(const char* text, const char* caption)
-{
-    std::fprintf(stderr, "%s: %s\n", caption, text);
-    std::fflush(stderr);
-    // Without a display this fails at once; standard error has the text.
-    if (!sdl.started || HasRealDisplay())
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, nullptr);
-}

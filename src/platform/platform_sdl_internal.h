@@ -1,6 +1,8 @@
 // State shared by the SDL backend's files.
 #pragma once
 
+#include <signal.h>
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -32,3 +34,9 @@ bool SdlMenuEvent(const SDL_Event& event, PlatEvent& command);
 // Extra windows (platform_sdl_windows.cpp): true when the event belongs to one.
 bool SdlIsExtraWindowEvent(const SDL_Event& event);
 void SdlExtraWindowEvent(const SDL_Event& event);
+void SdlCloseExtraWindows();
+
+// The process (platform_sdl_process.cpp): the quit signals' handlers and the
+// shut-down at the process's end, installed once; the flag they set.
+void SdlInstallExitHandlers();
+extern volatile sig_atomic_t sdlQuitSignalled;

@@ -1,5 +1,5 @@
-// Scancodes to virtual-key codes: the position of a key decides, not the
-// keyboard layout.
+// Key presses to virtual-key codes: letters by the active layout, every
+// other key by its position.
 #include "platform/platform_sdl_keys.h"
 
 int SdlScancodeToVirtualKey(SDL_Scancode code)
@@ -58,4 +58,41 @@ int SdlScancodeToVirtualKey(SDL_Scancode code)
     case SDL_SCANCODE_NONUSBACKSLASH: return VK_OEM_102;
     default: return 0;
     }
+}
+
+namespace {
+
+bool IsLetterPosition(SDL_Scancode code)
+{
+    return code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z;
+}
+
+// The code of the punctuation a layout may put on a letter position.
+int PunctuationVirtualKey(SDL_Keycode sym)
+{
+    switch (sym) {
+    case SDLK_SEMICOLON: return VK_OEM_1;
+    case SDLK_EQUALS: case SDLK_PLUS: return VK_OEM_PLUS;
+    case SDLK_COMMA: return VK_OEM_COMMA;
+    case SDLK_MINUS: return VK_OEM_MINUS;
+    case SDLK_PERIOD: return VK_OEM_PERIOD;
+    case SDLK_SLASH: return VK_OEM_2;
+    case SDLK_BACKQUOTE: return VK_OEM_3;
+    case SDLK_LEFTBRACKET: return VK_OEM_4;
+    case SDLK_BACKSLASH: return VK_OEM_5;
+    case SDLK_RIGHTBRACKET: return VK_OEM_6;
+    case SDLK_QUOTE: return VK_OEM_7;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+int SdlKeyToVirtualKey(SDL_Scancode code, SDL_Keycode sym)
+{
+    if (sym >= SDLK_a && sym <= SDLK_z) return 'A' + (sym - SDLK_a);
+    // A layout that puts punctuation on a letter position (',' where M is):
+    // that key types no letter. Letters of other scripts keep the position.
+    if (IsLetterPosition(code) && PunctuationVirtualKey(sym)) return PunctuationVirtualKey(sym);
+    return SdlScancodeToVirtualKey(code);
 }

@@ -444,3 +444,8 @@ int PlatServiceWindows()
     }
     return closed;
 }
+
+void SdlCloseExtraWindows()
+{
+    for (SdlTextWindow& w : textWindows) DestroyTextWindow(w);
+}

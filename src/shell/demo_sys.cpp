@@ -7,6 +7,7 @@
 #include "diag/log.h"
 #include "diag/monitor.h"
 #include "shell/menu.h"
+#include "shell/resources.h"
 #include "video/video.h"
 
 sDemoSysVars demoSys;
@@ -27,6 +28,9 @@ void DemoFatalError(const char* format, ...)
         demoFatalHook(message);
         std::abort();   // a hook that returns breaks its promise
     }
+    // The desktop gets its mode back before the box, which then waits on its
+    // own; a quit signal ends that wait too, with the same status.
+    PlatShutdown();
     PlatMessageBox(message, "Fatal error");
     std::exit(1);
 }
@@ -42,7 +46,7 @@ void DemoCheckHiddenMode(const String& line)
 
 bool DemoInitSystem(int instance, int previousInstance, const String& /*commandLine*/,
                     int showCommand, const String& className, const String& windowTitle,
-                    const char* menuName, int /*iconId*/, bool startFullscreen)
+                    const char* menuName, int iconId, bool startFullscreen)
 {
     LogInit();
     LogPrint("----[VUVEVODIRO INITIALIZING]---");
@@ -52,7 +56,12 @@ bool DemoInitSystem(int instance, int previousInstance, const String& /*commandL
     demoSys.hasMenu = menuName != nullptr;
 
     LogPrint("   [DEMOKERNEL] Register class: %s", className.c_str());
-    if (!previousInstance) demoSys.windowRegistered = PlatInit();
+    if (!previousInstance) {
+        demoSys.windowRegistered = PlatInit();
+        if (!PlatHasDisplay())
+            DemoFatalError("No display: there is no desktop to show the window on "
+                           "(DISPLAY is not set, or no X server answers there)");
+    }
     demoSys.instance = instance;
 
     LogPrint("   [DEMOKERNEL] Initializing window: %s", windowTitle.c_str());
@@ -64,6 +73,8 @@ bool DemoInitSystem(int instance, int previousInstance, const String& /*commandL
         PlatCreateMainWindow(windowTitle.c_str(), outerWidth, outerHeight, demoSys.hasMenu);
     if (!demoSys.mainWindow) return false;
     if (demoSys.hasMenu) DemoInstallMenu();
+    if (const sDemoIcon* icon = DemoFindIcon(iconId))
+        PlatSetWindowIcon(icon->argb, icon->width, icon->height);
 
     (void)showCommand;
     PlatShowMainWindow();

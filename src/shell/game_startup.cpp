@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/game_context.h"
+#include "game/screen_layout.h"
 #include "gfx/font.h"
 #include "gfx/picture.h"
 #include "gfx/pixels.h"
@@ -16,14 +17,13 @@ sGameContext* gameContext = nullptr;
 
 namespace {
 
-// Prints one line into the first width x 25 pixels of the work buffer and
-// puts that block on the screen at (x, y).
-void ShowStartLine(Pixel* work, int width, int x, int y, const char* text)
+// Prints one line into the work buffer and puts it on the screen in its place.
+void ShowStartLine(Pixel* work, const ScreenRect& place, const char* text)
 {
-    std::memset(work, 0, static_cast<size_t>(width) * 25 * sizeof(Pixel));
-    DemoSetTextTarget(work, width, 25);
+    std::memset(work, 0, static_cast<size_t>(place.width) * place.height * sizeof(Pixel));
+    DemoSetTextTarget(work, place.width, place.height);
     DemoPrintf("%s", text);
-    DemoBlitToScreen(demoVideo.vscreen, x, y, work, width, 25);
+    DemoBlitToScreen(demoVideo.vscreen, place.x, place.y, work, place.width, place.height);
 }
 
 } // namespace
@@ -36,16 +36,17 @@ void GameStartup()
 
     Pixel* startPicture = DemoLoadPicture("start.jpg", 640, 480);
     DemoFlipCopy(startPicture, demoVideo.vscreen, 640, 480);
-    ShowStartLine(work, 150, 275, 200, "Loading...");
+    ShowStartLine(work, loadingLine, "Loading...");
     DemoPumpAndPresent();
 
     gameContext = InitGameContext(new sGameContext, demoVideo.vscreen, interfaceArchive, hiddenMode);
 
     DemoFlipCopy(startPicture, demoVideo.vscreen, 640, 480);
-    ShowStartLine(work, 400, 120, 200, "   Press enter to continue");
+    ShowStartLine(work, pressEnterLine, "   Press enter to continue");
 
     while (DemoKeyWaiting()) DemoGetKey();
     // A busy wait: the pump moves one held key press into the queue a turn.
-    while (DemoGetKey() != 13) DemoPumpAndPresent();
+    // A close request or a quit signal ends it as it ends the main loop.
+    while (!quitRequested && DemoGetKey() != 13) DemoPumpAndPresent();
     while (DemoKeyWaiting()) DemoGetKey();
 }

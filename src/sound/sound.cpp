@@ -1,5 +1,7 @@
 #include "sound/sound.h"
 
+#include <cstdio>
+
 #include "diag/log.h"
 #include "files/archive.h"
 #include "platform/platform.h"
@@ -16,6 +18,7 @@ void DemoSoundInit()
     LogPrint("   [DEMOSOUND] Initializing");
     if (!PlatAudioOpenDefault()) {
         LogPrint("   [DEMOSOUND] Initializing nosound");
+        std::fprintf(stderr, "No sound device found: playing without sound.\n");
         if (!PlatAudioOpenSilent()) DemoFatalError("BASS: Can't initialize sounddevice");
     }
     soundReady = true;

@@ -10,10 +10,13 @@ sDemoVideo demoVideo;
 
 namespace {
 
-// Recreates the picture memory at the current size, black.
+// Recreates the picture memory at the current size, black, and shows it
+// once one to one, so the window never shows what its memory held before.
 void RecreateDib()
 {
     demoVideo.dibBits.assign(static_cast<size_t>(demoVideo.width) * demoVideo.height, 0);
+    PlatPresent(demoVideo.dibBits.data(), demoVideo.width, demoVideo.height, demoVideo.width,
+                demoVideo.height, {});
 }
 
 } // namespace

@@ -2,13 +2,16 @@
 // refusals, determinism, and the project's own question files.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "content_support.h"
-#include "glyph_table.h"
+#include "game/questions.h"
+#include "game/screen_layout.h"
+#include "gfx/font.h"
 
 namespace {
 
@@ -19,12 +22,12 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-std::vector<std::string> Fields(const std::string& line) {
-    std::vector<std::string> f;
-    size_t start = 0;
-    for (size_t bar; (bar = line.find('|', start)) != std::string::npos; start = bar + 1)
-        f.push_back(line.substr(start, bar - start));
-    return f;
+// A line of a question file (without its line feed) read by the game's rules.
+sQuestion Parse(const std::string& line) {
+    sQuestion question;
+    const std::optional<sQuestionFault> fault = ParseQuestionLine(line + "\n", &question);
+    EXPECT_FALSE(fault) << line << ": " << DescribeQuestionFault(*fault);
+    return question;
 }
 
 std::array<double, 3> MeanColour(const Picture& p) {
@@ -92,15 +95,22 @@ struct Refusal {
 
 TEST(CategoryOutput, QuestionFilesTheGameWouldStopOnAreRefused) {
     const Refusal cases[] = {
-        {"No bars at all\n", "line 1"},
-        {"Fine?|2|a|b|0|\nCount?|9|a|b|0|\n", "line 2: answer count"},
-        {"Short?|3|a|b|\n", "fewer answer fields"},
-        {"Index?|2|a|b|5|\n", "answer index out of range"},
-        {"Fine?|2|a|b|0|\n\nAfter a blank line?|2|a|b|0|\n", "line 2"},
+        {"No bars at all\n", "question.txt:1: could not process the question: the question text"},
+        {"Fine?|2|a|b|0|\nCount?|9|a|b|0|\n", "question.txt:2: Goddam"},
+        {"Short?|3|a|b|\n", "answer 3 (field 5) is not closed"},
+        {"Index?|2|a|b|5|\n", "the right-answer index 5 is outside the answers"},
+        {"Fine?|2|a|b|0|\n\nAfter a blank line?|2|a|b|0|\n", "question.txt:2: could not process the question: the line is empty"},
         {"[xxno_such_picture.png]What?|2|a|b|0|\n", "no_such_picture.png"},
         {"[xx../escape.png]What?|2|a|b|0|\n", "not a plain file name"},
         {"[xxunclosed.png What?|2|a|b|0|\n", "picture reference"},
         {"", "holds no question"},
+        // Picture names of a drawn kind that its writer does not know: a star
+        // the figure lacks, a note that is none, notes beyond two octaves, a
+        // colour that is not hex.
+        {"[xxsky_orion_vega.png]What?|2|a|b|0|\n", "sky_orion_vega.png"},
+        {"[xxkeys_c-h.png]What?|2|a|b|0|\n", "keys_c-h.png"},
+        {"[xxkeys_c-c-c.png]What?|2|a|b|0|\n", "keys_c-c-c.png"},
+        {"[xxpix_hex_ffa50g.png]What?|2|a|b|0|\n", "pix_hex_ffa50g.png"},
     };
     for (const Refusal& r : cases) {
         SCOPED_TRACE(r.questions);
@@ -124,22 +134,16 @@ std::vector<fs::path> StockCategories() {
     return folders;
 }
 
-// Lines the game's printer fills with a text in a target of the given width.
-int PrintedLines(const std::string& text, int width) {
-    int lines = 1, x = 0;
-    for (char c : text) {
-        if (c == ' ') x += kSpaceAdvance;
-        else if (c == '/') x = 0, ++lines;
-        else if (const FontGlyph* g = findGlyph(c)) {
-            int w = g->right - g->left;
-            if (x + w > width) x = 0, ++lines;
-            x += w;
-        }
-    }
-    return lines;
+// The width of a text on one line, as the game's printer lays it out.
+int TextWidth(const std::string& text) {
+    DemoFillGlyphTable();
+    return DemoMeasureText(text, INT_MAX).endX;
 }
 
-bool Printable(char c) { return c == ' ' || findGlyph(c) != nullptr; }
+bool Printable(char c) {
+    DemoFillGlyphTable();
+    return c == ' ' || glyphTable[static_cast<unsigned char>(c)].Width() > 0;
+}
 
 TEST(StockContent, EveryCategoryIsGeneratedWithItsQuestionPictures) {
     const fs::path& out = StockOutput();
@@ -153,9 +157,8 @@ TEST(StockContent, EveryCategoryIsGeneratedWithItsQuestionPictures) {
         EXPECT_EQ(emblem.width * 1000 + emblem.height, 128 * 1000 + 128);
         for (const std::string& line : Lines(ReadBytes(folder / "question.txt"))) {
             if (line.empty() || line[0] != '[') continue;
-            size_t close = line.find(']', 3);
-            ASSERT_NE(close, std::string::npos) << line;
-            fs::path picture = out / name / line.substr(3, close - 3);
+            ASSERT_NE(PictureReferenceEnd(line), std::string::npos) << line;
+            fs::path picture = out / name / QuestionPictureName(line);
             ASSERT_TRUE(fs::exists(picture)) << picture;
             Picture p = LoadPicture(picture);
             EXPECT_EQ(p.width * 1000 + p.height, 128 * 1000 + 128) << picture;
@@ -172,33 +175,28 @@ TEST(StockContent, QuestionsLoadAndPrintWithinTheirBoxes) {
             SCOPED_TRACE(name + "/question.txt line " + std::to_string(n + 1));
             std::string line = lines[n];
             if (!line.empty() && line.back() == '\r') line.pop_back();
-            const std::vector<std::string> f = Fields(line);
-            ASSERT_GE(f.size(), 2u);
-            const int count = std::atoi(f[1].c_str());
-            ASSERT_GE(count, 2);
-            ASSERT_LE(count, 8);
-            ASSERT_GE(f.size(), size_t(count) + 3);
-            const int correct = std::atoi(f[count + 2].c_str());
-            EXPECT_GE(correct, 0);
-            EXPECT_LT(correct, count);
-            std::string text = f[0];
-            if (!text.empty() && text[0] == '[') text = text.substr(text.find(']') + 1);
+            sQuestion question;
+            const std::optional<sQuestionFault> fault = ParseQuestionLine(line + "\n", &question);
+            ASSERT_FALSE(fault) << DescribeQuestionFault(*fault);
+            const std::string text = QuestionShownText(question.text);
             EXPECT_FALSE(text.empty());
             EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return Printable(c) || c == '/'; })) << text;
-            EXPECT_LE(PrintedLines(text, 500), 3) << text;
+            EXPECT_LE(DemoMeasureText(text, questionTextBox.width).lines, questionTextBox.height / textLineHeight)
+                << text;
             // The printer breaks wherever a line runs out, even inside a word:
-            // every line between '/' breaks must fit the 500 pixels.
+            // every line between '/' breaks must fit the box's width.
             for (size_t start = 0; start <= text.size();) {
                 size_t end = std::min(text.find('/', start), text.size());
-                EXPECT_LE(textWidth(text.substr(start, end - start)), 500) << "a word is split: " << text;
+                EXPECT_LE(TextWidth(text.substr(start, end - start)), questionTextBox.width)
+                    << "a word is split: " << text;
                 start = end + 1;
             }
             std::set<std::string> distinct;
-            for (int i = 0; i < count; ++i) {
-                const std::string& a = f[2 + i];
+            for (int i = 0; i < question.answerCount; ++i) {
+                const std::string& a = question.answers[i];
                 EXPECT_FALSE(a.empty());
                 EXPECT_TRUE(std::all_of(a.begin(), a.end(), Printable)) << a;
-                EXPECT_LE(textWidth(a), 470) << a;
+                EXPECT_LE(TextWidth(a), answersBox.width - answerTextX) << a;
                 EXPECT_TRUE(distinct.insert(a).second) << "answer given twice: " << a;
             }
         }
@@ -211,13 +209,70 @@ TEST(StockContent, FlagsAskAboutThirtyOrMoreDifferentFlags) {
     std::set<std::string> pictures, countries;
     for (const std::string& line : Lines(ReadBytes(folder / "question.txt"))) {
         ASSERT_EQ(line.rfind("[fl", 0), 0u) << "every flag question shows its flag: " << line;
-        const std::vector<std::string> f = Fields(line);
-        ASSERT_GE(f.size(), 7u);
-        pictures.insert(line.substr(3, line.find(']') - 3));
-        countries.insert(f[2 + std::atoi(f[f.size() - 1].c_str())]);
+        const sQuestion question = Parse(line);
+        ASSERT_GE(question.answerCount, 4);
+        pictures.insert(QuestionPictureName(question.text));
+        countries.insert(question.answers[question.correctAnswer]);
     }
     EXPECT_GE(pictures.size(), 30u);
     EXPECT_EQ(countries.size(), pictures.size()) << "two flags with the same right answer";
+}
+
+// A question as a player meets it: its picture (or none) and its text.
+std::pair<std::string, std::string> Asked(const std::string& line) {
+    const sQuestion question = Parse(line);
+    const std::string picture = IsPictureQuestion(question.text) ? QuestionPictureName(question.text) : "";
+    return {picture, QuestionShownText(question.text)};
+}
+
+TEST(StockContent, NoQuestionIsAskedTwice) {
+    std::set<std::pair<std::string, std::string>> seen;
+    for (const fs::path& folder : StockCategories())
+        for (const std::string& line : Lines(ReadBytes(folder / "question.txt")))
+            EXPECT_TRUE(seen.insert(Asked(line)).second) << folder.filename().string() << ": " << line;
+}
+
+TEST(StockContent, PictureQuestionsComeInSeveralKinds) {
+    std::map<std::string, int> kinds;  // picture name prefix: questions
+    int pictureQuestions = 0;
+    for (const fs::path& folder : StockCategories())
+        for (const std::string& line : Lines(ReadBytes(folder / "question.txt"))) {
+            const std::string picture = Asked(line).first;
+            if (picture.empty()) continue;
+            ++pictureQuestions;
+            ++kinds[picture.substr(0, picture.find('_') + 1)];
+        }
+    EXPECT_GE(pictureQuestions, 200);
+    EXPECT_GE(kinds.size(), 4u);
+    for (const char* kind : {"flag_", "sky_", "wave_", "keys_", "pix_"}) EXPECT_GE(kinds[kind], 10) << kind;
+}
+
+struct CategoryShare {
+    const char* folder;
+    const char* name;
+    std::vector<const char*> kinds;  // prefixes of its drawn pictures
+    int pictureQuestions;            // of those kinds, at least
+};
+
+TEST(StockContent, TheNewerCategoriesHoldAHundredQuestionsAndTheirPictures) {
+    const CategoryShare shares[] = {
+        {"space", "Space and Astronomy\n", {"sky_"}, 40},
+        {"pixels", "Pixels and Colours\n", {"pix_"}, 40},
+        {"music", "Music\n", {"wave_", "keys_"}, 30},
+    };
+    for (const CategoryShare& c : shares) {
+        SCOPED_TRACE(c.folder);
+        const fs::path folder = StockContent() / c.folder;
+        EXPECT_EQ(ReadBytes(folder / "info.txt"), c.name);
+        const std::vector<std::string> lines = Lines(ReadBytes(folder / "question.txt"));
+        EXPECT_GE(lines.size(), 100u);
+        int pictured = 0;
+        for (const std::string& line : lines) {
+            const std::string picture = Asked(line).first;
+            for (const char* kind : c.kinds) pictured += picture.rfind(kind, 0) == 0;
+        }
+        EXPECT_GE(pictured, c.pictureQuestions);
+    }
 }
 
 }  // namespace

@@ -160,6 +160,10 @@ const fs::path& TestContent() {
                      "[xxflag_jp.png]Which country has this flag?|4|Japan|Palau|Laos|Peru|0|\n"
                      "Two plus two?|3|3|4|5|1|\n");
         MakeCategory(r, "beta", "Beta Quiz", "Which is a colour?|2|Red|Dog|0|\r\n");
+        // One question for every picture the picture tests look at.
+        std::string pictures;
+        for (const char* name : kPictureKindSamples) pictures += std::string("[xx") + name + "]What is this?|2|a|b|0|\n";
+        MakeCategory(r, "gamma", "Gamma Pictures", pictures);
         fs::create_directories(r / "not a category");  // no info.txt: skipped
         return r;
     }();

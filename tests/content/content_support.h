@@ -31,9 +31,21 @@ struct ToolRun {
 };
 ToolRun RunZubassets(const fs::path& out, const fs::path& content);
 
-// A small content folder of two made-up categories ("alpha" with a picture
-// question, "beta" without) and zubassets' output for it, made once per process.
+// A small content folder of three made-up categories ("alpha" with a flag
+// question, "beta" without pictures, "gamma" with kPictureKindSamples) and
+// zubassets' output for it, made once per process.
 const fs::path& TestContent();
+// Pictures of every kind zubassets draws besides flags, the ones the
+// picture tests measure among them.
+inline constexpr const char* kPictureKindSamples[] = {
+    "sky_orion.png",    "sky_orion_betelgeuse.png", "sky_orion_rigel.png", "sky_ursaminor_polaris.png",
+    "wave_sine.png",    "wave_pulse12.png",         "wave_pulse25.png",    "wave_pulse75.png",
+    "wave_square.png",  "wave_octave.png",          "keys_c-e-g.png",      "keys_a-cs-e.png",
+    "pix_bayer4.png",   "pix_floyd.png",            "pix_atkinson.png",    "pix_random.png",
+    "pix_c64.png",      "pix_ega.png",              "pix_websafe.png",     "pix_rgb12.png",
+    "pix_grey1.png",    "pix_grey2.png",            "pix_grey3.png",       "pix_grey4.png",
+    "pix_hex_ffa500.png",
+};
 const fs::path& TestOutput();
 
 // zubassets' output for the project's own content folder, made once per process.

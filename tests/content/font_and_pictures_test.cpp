@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "content_support.h"
-#include "glyph_table.h"
+#include "game/screen_layout.h"
+#include "gfx/font.h"
+#include "gfx/glyph_table.h"
 
 namespace {
 
@@ -31,30 +33,63 @@ int CountBrightIn(const Picture& p, Area a, int threshold) {
 }
 
 bool InsideAnyGlyph(int x, int y, int margin) {
-    for (const FontGlyph& g : kFontGlyphs)
+    for (const FontGlyph& glyph : fontGlyphs) {
+        const GlyphRect& g = glyph.rect;
         if (x >= g.left - margin && x < g.right + margin && y >= g.top - margin && y < g.bottom + margin) return true;
+    }
     return false;
 }
 
 TEST(FontSheet, IsWideAndTallEnoughForTheGlyphTable) {
     Picture font = LoadPicture(Interface("font.jpg"));
-    EXPECT_EQ(font.width, 320);
-    EXPECT_GE(font.height, 195);
+    EXPECT_EQ(font.width, fontPictureWidth);
+    EXPECT_GE(font.height, fontMinHeight);
 }
 
 TEST(FontSheet, EveryGlyphRectangleHoldsLightInk) {
     Picture font = LoadPicture(Interface("font.jpg"));
-    ASSERT_GE(font.height, 195);
-    for (const FontGlyph& g : kFontGlyphs) {
-        Area a{g.left, g.top, g.right - g.left, g.bottom - g.top};
-        EXPECT_GE(BrightestIn(font, a), 220) << "glyph '" << g.ch << "' is too dark";
-        EXPECT_GE(CountBrightIn(font, a, 160), 10) << "glyph '" << g.ch << "' has hardly any ink";
+    ASSERT_GE(font.height, fontMinHeight);
+    for (const FontGlyph& glyph : fontGlyphs) {
+        const GlyphRect& g = glyph.rect;
+        Area a{g.left, g.top, g.Width(), g.Height()};
+        EXPECT_GE(BrightestIn(font, a), 220) << "glyph '" << glyph.character << "' is too dark";
+        EXPECT_GE(CountBrightIn(font, a, 160), 10) << "glyph '" << glyph.character << "' has hardly any ink";
     }
+}
+
+TEST(FontSheet, ThePrinterCutsEveryGlyphFromInkOfTheGeneratedSheet) {
+    // The generator drew into the glyph table's rectangles; the game's printer
+    // must find ink for every character it has a glyph for, capitals included.
+    Picture font = LoadPicture(Interface("font.jpg"));
+    ASSERT_GE(font.height, fontMinHeight);
+    std::vector<Pixel> sheet(size_t(font.width) * font.height);
+    for (int y = 0; y < font.height; ++y)
+        for (int x = 0; x < font.width; ++x) {
+            const uint8_t* p = font.at(x, y);
+            sheet[size_t(y) * font.width + x] = Pixel(p[0]) << 16 | Pixel(p[1]) << 8 | p[2];
+        }
+    fontPicture = sheet.data();
+    DemoFillGlyphTable();
+    int printable = 0;
+    for (int c = 0; c < glyphCount; ++c) {
+        const GlyphRect& glyph = glyphTable[c];
+        if (glyph.Width() == 0) continue;
+        ++printable;
+        std::vector<Pixel> target(size_t(glyph.Width()) * textLineHeight, 0);
+        DemoSetTextTarget(target.data(), glyph.Width(), textLineHeight);
+        DemoPrintChar(static_cast<unsigned char>(c));
+        const auto inked = std::count_if(target.begin(), target.end(), [](Pixel p) {
+            return std::max({p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF}) >= 160;
+        });
+        EXPECT_GE(inked, 10) << "character " << c << " prints without ink";
+    }
+    fontPicture = nullptr;
+    EXPECT_EQ(printable, int(std::size(fontGlyphs)) + 26);
 }
 
 TEST(FontSheet, TheSpaceAroundTheGlyphsIsBlack) {
     Picture font = LoadPicture(Interface("font.jpg"));
-    ASSERT_GE(font.height, 195);
+    ASSERT_GE(font.height, fontMinHeight);
     // Right beside a glyph the compression may leave a faint fringe; further out it is black.
     for (int y = 0; y < font.height; ++y)
         for (int x = 0; x < font.width; ++x) {
@@ -68,15 +103,17 @@ TEST(FontSheet, LettersStandOnOneBaseline) {
     // Without descenders every letter's ink ends on the same row of its cell,
     // so printed words do not jump up and down.
     Picture font = LoadPicture(Interface("font.jpg"));
-    ASSERT_GE(font.height, 195);
+    ASSERT_GE(font.height, fontMinHeight);
     std::map<int, int> bottoms;
     std::map<char, int> bottomOf;
-    for (const FontGlyph& g : kFontGlyphs) {
-        if (g.ch < 'a' || g.ch > 'z' || g.ch == 'j' || g.ch == 'q') continue;
+    for (const FontGlyph& glyph : fontGlyphs) {
+        const GlyphRect& g = glyph.rect;
+        const char ch = glyph.character;
+        if (ch < 'a' || ch > 'z' || ch == 'j' || ch == 'q') continue;
         int bottom = -1;
         for (int y = g.top; y < g.bottom; ++y)
             if (CountBrightIn(font, {g.left, y, g.right - g.left, 1}, 128) > 0) bottom = y - g.top;
-        bottomOf[g.ch] = bottom;
+        bottomOf[ch] = bottom;
         ++bottoms[bottom];
     }
     int usual = std::max_element(bottoms.begin(), bottoms.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
@@ -86,17 +123,18 @@ TEST(FontSheet, LettersStandOnOneBaseline) {
 
 TEST(FontSheet, GlyphsOfTheSameWidthLookDifferent) {
     Picture font = LoadPicture(Interface("font.jpg"));
-    ASSERT_GE(font.height, 195);
-    for (size_t i = 0; i < kFontGlyphs.size(); ++i)
-        for (size_t j = i + 1; j < kFontGlyphs.size(); ++j) {
-            const FontGlyph &a = kFontGlyphs[i], &b = kFontGlyphs[j];
-            int w = a.right - a.left;
-            if (w != b.right - b.left) continue;
+    ASSERT_GE(font.height, fontMinHeight);
+    for (size_t i = 0; i < std::size(fontGlyphs); ++i)
+        for (size_t j = i + 1; j < std::size(fontGlyphs); ++j) {
+            const GlyphRect &a = fontGlyphs[i].rect, &b = fontGlyphs[j].rect;
+            int w = a.Width();
+            if (w != b.Width()) continue;
             int differing = 0;
             for (int y = 0; y < 25; ++y)
                 for (int x = 0; x < w; ++x)
                     differing += std::abs(font.brightest(a.left + x, a.top + y) - font.brightest(b.left + x, b.top + y)) > 80;
-            EXPECT_GE(differing, 8) << "'" << a.ch << "' and '" << b.ch << "' look alike";
+            EXPECT_GE(differing, 8) << "'" << fontGlyphs[i].character << "' and '" << fontGlyphs[j].character
+                                    << "' look alike";
         }
 }
 
@@ -144,35 +182,36 @@ TEST(InterfacePictures, CursorIsEightBitTruecolourWithZeroBytesOnlyWhereTranspar
 struct DarkPlace {
     const char* picture;
     const char* what;
-    Area area;
+    ScreenRect place;
 };
 
 TEST(InterfacePictures, PlacesWhereTheGameDrawsAreDark) {
     const DarkPlace places[] = {
-        {"start.jpg", "loading and prompt line", {120, 200, 400, 25}},
-        {"game.jpg", "timer bar", {33, 40, 25, 400}},
-        {"game.jpg", "question picture", {100, 30, 128, 128}},
-        {"game.jpg", "score", {490, 125, 100, 25}},
-        {"game.jpg", "question text", {100, 200, 500, 75}},
-        {"game.jpg", "answers", {100, 320, 500, 100}},
-        {"high.jpg", "names, score and table", {70, 100, 500, 275}},
-        {"cat.jpg", "category picture", {75, 240, 500, 100}},
+        {"start.jpg", "loading line", loadingLine},
+        {"start.jpg", "prompt line", pressEnterLine},
+        {"game.jpg", "timer bar", timerBarBox},
+        {"game.jpg", "question picture", questionPictureBox},
+        {"game.jpg", "score", scoreBox},
+        {"game.jpg", "question text", questionTextBox},
+        {"game.jpg", "answers", answersBox},
+        {"high.jpg", "names, score and table", highScoreBox},
+        {"cat.jpg", "category picture", categoryInfoBox},
     };
     for (const DarkPlace& d : places) {
         Picture p = LoadPicture(Interface(d.picture));
-        ASSERT_EQ(p.width, 640);
-        EXPECT_LE(BrightestIn(p, d.area), 40) << d.picture << ": " << d.what;
+        ASSERT_EQ(p.width, screenWidth);
+        const Area area{d.place.x, d.place.y, d.place.width, d.place.height};
+        EXPECT_LE(BrightestIn(p, area), 40) << d.picture << ": " << d.what;
     }
 }
 
 TEST(InterfacePictures, MenuLabelsSitBesideTheFourCursorPlaces) {
     Picture menu = LoadPicture(Interface("main.jpg"));
     ASSERT_EQ(menu.width, 640);
-    const int firstLine[] = {95, 147, 207, 277};
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_GT(CountBrightIn(menu, {150, firstLine[i], 120, 38}, 180), 200) << "no label on entry " << i;
+    for (int i = 0; i < menuItemCount; ++i) {
+        EXPECT_GT(CountBrightIn(menu, {150, cursorY[i], 120, cursorSize}, 180), 200) << "no label on entry " << i;
         // The cursor's own place stays dark so the arrow shows.
-        EXPECT_LE(BrightestIn(menu, {100, firstLine[i], 38, 38}), 60) << "entry " << i;
+        EXPECT_LE(BrightestIn(menu, {cursorX, cursorY[i], cursorSize, cursorSize}), 60) << "entry " << i;
     }
     // Between the entries there is no label ink.
     EXPECT_LT(CountBrightIn(menu, {150, 135, 200, 10}, 180), 5);
@@ -180,8 +219,9 @@ TEST(InterfacePictures, MenuLabelsSitBesideTheFourCursorPlaces) {
 
 TEST(InterfacePictures, GameScreenLabelsTheScore) {
     Picture game = LoadPicture(Interface("game.jpg"));
-    ASSERT_EQ(game.width, 640);
-    EXPECT_GT(CountBrightIn(game, {490, 98, 100, 24}, 150), 40);
+    ASSERT_EQ(game.width, screenWidth);
+    // The label sits right above the score's box.
+    EXPECT_GT(CountBrightIn(game, {scoreBox.x, scoreBox.y - 27, scoreBox.width, 24}, 150), 40);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/platform_null.h"
+#include "shell/resources.h"
 #include "shell/demo_sys.h"
 #include "support/test_support.h"
 #include "video/video.h"
@@ -76,6 +80,61 @@ TEST_F(StartupTest, TheWindowCarriesOneMenuBarHeightMoreWithAMenu)
     PlatRect withMenu = nullPlatform.windowRect;
     EXPECT_EQ(withMenu.bottom - withMenu.top, 480 + 2 * PlatMenuBarHeight());
     EXPECT_EQ(demoSys.clientHeight, 480);
+}
+
+TEST_F(StartupTest, InitVideoAndSetResolutionEachShowTheBlackPictureOnce)
+{
+    ASSERT_TRUE(Init());
+    EXPECT_EQ(nullPlatform.presentCount, 1);
+    demoVideo.dibBits.assign(demoVideo.dibBits.size(), 0xFFFFFF);   // what memory held before
+    SetResolution(640, 480, true);
+    EXPECT_EQ(nullPlatform.presentCount, 2);
+    EXPECT_EQ(nullPlatform.frameWidth, 640);
+    EXPECT_EQ(nullPlatform.destWidth, 640);
+    EXPECT_EQ(nullPlatform.destHeight, 480);
+    EXPECT_EQ(std::count(nullPlatform.lastFrame.begin(), nullPlatform.lastFrame.end(), 0u),
+              640 * 480);
+}
+
+TEST_F(StartupTest, TheWindowGetsTheProgramsIconOfTheGivenNumber)
+{
+    const uint32_t pixels[4] = {0xFF000000, 0xFFFFFFFF, 0x80FF0000, 0x00000000};
+    const sDemoIcon icons[] = {{101, 1, 1, pixels}, {102, 2, 2, pixels}};
+    demoIcons = icons;
+    ASSERT_TRUE(Init());
+    demoIcons = {};
+    EXPECT_EQ(nullPlatform.iconWidth, 2);
+    EXPECT_EQ(nullPlatform.iconHeight, 2);
+    EXPECT_EQ(nullPlatform.icon, std::vector<uint32_t>(pixels, pixels + 4));
+
+    SetUp();   // a program without icons keeps the platform's own
+    ASSERT_TRUE(Init());
+    EXPECT_TRUE(nullPlatform.icon.empty());
+}
+
+TEST_F(StartupTest, WithoutADisplayStartUpIsFatalAndSaysSo)
+{
+    nullPlatform.displayMissing = true;
+    EXPECT_FATAL(Init(), "No display");
+    EXPECT_FALSE(nullPlatform.windowExists);
+}
+
+TEST_F(StartupTest, AFatalErrorGivesTheDesktopBackBeforeItsBoxAndEndsWithStatusOne)
+{
+    ASSERT_TRUE(Init(nullptr, true));
+    ASSERT_TRUE(nullPlatform.fullscreenActive);
+    EXPECT_EXIT(
+        {
+            demoFatalHook = nullptr;
+            std::atexit([] {
+                std::fprintf(stderr, "box after shutdown %d, fullscreen %d\n",
+                             nullPlatform.messageBoxes.back().afterShutdown,
+                             nullPlatform.fullscreenActive);
+            });
+            DemoFatalError("File not found: %s", "quiz.zbk");
+        },
+        ::testing::ExitedWithCode(1),
+        "Fatal error: File not found: quiz.zbk\n(.|\n)*box after shutdown 1, fullscreen 0");
 }
 
 TEST_F(StartupTest, AWindowThatCannotBeMadeIsReported)

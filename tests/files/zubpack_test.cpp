@@ -1,6 +1,8 @@
 // The archive tool, run as a program: what it writes the game reads back.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -74,7 +76,8 @@ TEST_F(ZubpackTest, CreateListExtractAndTheGameReadsIt)
     Write("in/INFO.JPG", picture);
     Write("in/empty.txt", {});
 
-    ToolRun create = Zubpack({"create", "cat.zbk", "in/question.txt", "in/INFO.JPG", "in/empty.txt"});
+    // Not a category the game could load: the archive alone is under test.
+    ToolRun create = Zubpack({"create", "--no-check", "cat.zbk", "in/question.txt", "in/INFO.JPG", "in/empty.txt"});
     ASSERT_EQ(create.status, 0) << create.output;
 
     VD_OpenLib(new sDemoLib, "cat.zbk");
@@ -114,6 +117,7 @@ TEST_F(ZubpackTest, RefusesWhatAnArchiveCannotHold)
     std::string longName(128, 'n');
     Write(longName, Text("c"));
     Write(std::string(127, 'n'), Text("d"));
+    ASSERT_EQ(mkfifo("fifo", 0600), 0);
 
     struct Case {
         std::vector<std::string> args;
@@ -126,7 +130,7 @@ TEST_F(ZubpackTest, RefusesWhatAnArchiveCannotHold)
         {{"create", "x.zub", longName}, "is longer than 127 bytes"},
         {tooMany, "at most 512 entries, not 513"},
         {{"create", "x.zub", "missing.txt"}, "missing.txt: No such file"},
-        {{"create", "x.zub", "sub"}, "sub: not a regular file"},
+        {{"create", "x.zub", "fifo"}, "fifo: not a regular file"},
         {{"list", "missing.zub"}, "!!![DEMOLIB] VD_OpenLib: Could not open missing.zub!"},
         {{"extract", "missing.zub"}, "Could not open missing.zub!"},
         {{"frobnicate"}, "unknown command"},

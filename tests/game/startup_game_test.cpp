@@ -3,6 +3,7 @@
 
 #include "game_fixture.h"
 #include "platform/platform_null.h"
+#include "shell/demo_sys.h"
 #include "shell/game_startup.h"
 #include "shell/keyboard.h"
 #include "video/video.h"
@@ -60,6 +61,26 @@ TEST_F(GameStartupTest, BuildsTheContextAndWaitsForEnterPastEarlierKeys)
     EXPECT_LT(game, pictures);
     EXPECT_LT(pictures, samples);
 }
+
+// The close box, and the quit message that SIGTERM and SIGINT become.
+class StartupQuitTest : public GameStartupTest, public ::testing::WithParamInterface<PlatMessage> {};
+
+TEST_P(StartupQuitTest, EndsTheWaitWithoutEnter)
+{
+    WriteInterface();
+    WriteCategory();
+    NullPushKey('A');
+    NullPushEvent(GetParam());
+    NullPushKey(VK_RETURN);
+    GameStartup();
+    EXPECT_TRUE(quitRequested);
+    ASSERT_NE(gameContext, nullptr);
+    // The wait ended at the request: the Enter behind it never came in.
+    ASSERT_EQ(nullPlatform.events.size(), 1u);
+    EXPECT_EQ(nullPlatform.events[0].wParam, uint32_t(VK_RETURN));
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, StartupQuitTest, ::testing::Values(MsgClose, MsgQuit));
 
 TEST_F(GameStartupTest, WithoutTheInterfaceArchiveStartUpIsFatal)
 {

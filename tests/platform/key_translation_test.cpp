@@ -44,4 +44,45 @@ TEST(KeyTranslation, DistinctKeysGiveDistinctCodesAndUnknownKeysNone)
     EXPECT_EQ(SdlScancodeToVirtualKey(SDL_SCANCODE_AC_BACK), 0);
 }
 
+struct LayoutCase {
+    const char* layout;
+    SDL_Scancode position;   // where the key is
+    SDL_Keycode printed;     // what the layout puts on it
+    int virtualKey;
+};
+
+// Keys of three layouts: letters follow what the key prints, digits and
+// named keys keep their position whatever the layout puts on them.
+const LayoutCase layoutKeys[] = {
+    {"us", SDL_SCANCODE_A, SDLK_a, 'A'},          {"us", SDL_SCANCODE_Q, SDLK_q, 'Q'},
+    {"us", SDL_SCANCODE_Y, SDLK_y, 'Y'},          {"us", SDL_SCANCODE_Z, SDLK_z, 'Z'},
+    {"us", SDL_SCANCODE_M, SDLK_m, 'M'},          {"us", SDL_SCANCODE_1, SDLK_1, '1'},
+    {"us", SDL_SCANCODE_SEMICOLON, SDLK_SEMICOLON, VK_OEM_1},
+    {"de", SDL_SCANCODE_Y, SDLK_z, 'Z'},          {"de", SDL_SCANCODE_Z, SDLK_y, 'Y'},
+    {"de", SDL_SCANCODE_A, SDLK_a, 'A'},          {"de", SDL_SCANCODE_2, SDLK_2, '2'},
+    {"de", SDL_SCANCODE_SEMICOLON, 0xF6, VK_OEM_1},          // ö
+    {"de", SDL_SCANCODE_MINUS, 0xDF, VK_OEM_MINUS},          // ß
+    {"de", SDL_SCANCODE_LEFTBRACKET, 0xFC, VK_OEM_4},        // ü
+    {"fr", SDL_SCANCODE_Q, SDLK_a, 'A'},          {"fr", SDL_SCANCODE_A, SDLK_q, 'Q'},
+    {"fr", SDL_SCANCODE_W, SDLK_z, 'Z'},          {"fr", SDL_SCANCODE_Z, SDLK_w, 'W'},
+    {"fr", SDL_SCANCODE_SEMICOLON, SDLK_m, 'M'},  {"fr", SDL_SCANCODE_M, SDLK_COMMA, VK_OEM_COMMA},
+    {"fr", SDL_SCANCODE_1, SDLK_AMPERSAND, '1'},  {"fr", SDL_SCANCODE_2, 0xE9, '2'},   // é
+    {"fr", SDL_SCANCODE_0, 0xE0, '0'},            {"fr", SDL_SCANCODE_4, SDLK_QUOTE, '4'},
+    {"fr", SDL_SCANCODE_RETURN, SDLK_RETURN, VK_RETURN},
+    {"fr", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, VK_ESCAPE},
+    {"fr", SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, VK_BACK},
+    {"fr", SDL_SCANCODE_SPACE, SDLK_SPACE, VK_SPACE},
+    {"fr", SDL_SCANCODE_PAGEUP, SDLK_PAGEUP, VK_PRIOR},
+    {"fr", SDL_SCANCODE_UP, SDLK_UP, VK_UP},
+    {"fr", SDL_SCANCODE_F12, SDLK_F12, VK_F12},
+    {"ru", SDL_SCANCODE_F, 0x430, 'F'},           // а: another script keeps the position
+};
+
+TEST(KeyTranslation, LettersFollowTheLayoutAndOtherKeysTheirPosition)
+{
+    for (const LayoutCase& key : layoutKeys)
+        EXPECT_EQ(SdlKeyToVirtualKey(key.position, key.printed), key.virtualKey)
+            << key.layout << " " << SDL_GetScancodeName(key.position);
+}
+
 } // namespace

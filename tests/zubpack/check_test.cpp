@@ -3,8 +3,6 @@
 // verdicts on question lines are the game's own.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -17,6 +15,7 @@
 #include "files/pack.h"
 #include "game/category.h"
 #include "support/picture_files.h"
+#include "tool_run.h"
 
 namespace {
 
@@ -48,23 +47,6 @@ void WriteArchive(const std::string& name, const Files& files)
     std::vector<sLibSource> entries;
     for (const auto& [entry, bytes] : files) entries.push_back({entry, VD_Pack(bytes), uint32_t(bytes.size())});
     WriteFile(name, VD_BuildLib(entries));
-}
-
-struct ToolRun {
-    int status = -1;
-    std::string output;
-};
-
-ToolRun Zubpack(const std::string& arguments)
-{
-    ToolRun run;
-    FILE* pipe = popen((std::string(ZUBPACK_PATH) + " " + arguments + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
 }
 
 std::string Listing(const sCheckReport& report)
@@ -385,7 +367,8 @@ TEST(CheckStockContent, EveryStockCategoryPasses)
     for (const std::string& archive : archives) {
         const sCheckReport report = CheckCategoryArchive(archive);
         EXPECT_EQ(report.Errors(), 0) << Listing(report);
-        EXPECT_GE(report.questions, 50) << archive;
+        EXPECT_EQ(report.Warnings(), 0) << Listing(report);
+        EXPECT_GE(report.questions, 100) << archive;
     }
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "generators.h"
-#include "glyph_table.h"
+#include "gfx/glyph_table.h"
 #include "image_io.h"
 #include "lettering.h"
 
@@ -15,6 +15,8 @@ constexpr int kSuper = 8;        // glyphs are rendered this many times larger, 
 constexpr int kCapTop = 2;       // first row of a capital letter inside its 25-row cell
 constexpr int kBaseline = 21;    // first row below the baseline
 constexpr int kCellPadding = 1;  // blank columns kept on each side of a glyph
+constexpr int kSheetHeight = 200;  // the glyph rows need fontMinHeight
+static_assert(kSheetHeight >= fontMinHeight);
 
 int capHeightPixels(int ppem) {
     RenderedText h = renderText("DejaVuSans-Bold.ttf", ppem, "H");
@@ -30,9 +32,11 @@ void generateFontSheet(const std::filesystem::path& outDir) {
     int ppem = capCells * kSuper * 100 / 73;
     ppem = int(std::lround(ppem * float(capCells * kSuper) / float(capHeightPixels(ppem))));
 
-    Image sheet(kFontPictureWidth, kFontPictureHeight);
-    for (const FontGlyph& g : kFontGlyphs) {
-        char c = (g.ch >= 'a' && g.ch <= 'z') ? char(g.ch - 'a' + 'A') : g.ch;
+    Image sheet(fontPictureWidth, kSheetHeight);
+    for (const FontGlyph& glyph : fontGlyphs) {
+        const GlyphRect& g = glyph.rect;
+        const char ch = glyph.character;
+        char c = (ch >= 'a' && ch <= 'z') ? char(ch - 'a' + 'A') : ch;
         RenderedText r = renderText("DejaVuSans-Bold.ttf", ppem, std::string(1, c));
         InkBox ink = inkBox(r.mask);
         if (ink.empty()) continue;

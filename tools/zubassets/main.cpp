@@ -5,18 +5,20 @@
 // question.txt and the pictures its questions name into OUTDIR/<folder>.
 // The output depends only on the inputs: every run writes the same bytes.
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "game/questions.h"
 #include "generators.h"
 #include "image_io.h"
-#include "question_file.h"
 
 namespace fs = std::filesystem;
 
@@ -28,6 +30,38 @@ std::string readFile(const fs::path& path) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// The pictures the questions name, in order of first use, read by the game's
+// rules; a line the game would refuse stops the generation.
+std::vector<std::string> questionPictures(const std::string& folder, std::string bytes, int* questionCount) {
+    sMemFile file;
+    file.data = reinterpret_cast<uint8_t*>(bytes.data());
+    file.size = int32_t(std::min<size_t>(bytes.size(), INT32_MAX));
+    std::vector<std::string> pictures;
+    std::string line;
+    int lineNumber = 0, refused = 0;
+    int& questions = *questionCount;
+    questions = 0;
+    while (file.position < file.size) {
+        ++lineNumber;
+        sQuestion question;
+        std::optional<sQuestionFault> fault = ReadQuestionLine(&file, &line);
+        if (!fault) fault = ParseQuestionLine(line, &question);
+        if (fault) {
+            std::fprintf(stderr, "zubassets: %s/question.txt:%d: %s\n", folder.c_str(), lineNumber,
+                         DescribeQuestionFault(*fault).c_str());
+            ++refused;
+            continue;
+        }
+        ++questions;
+        if (!IsPictureQuestion(question.text)) continue;
+        const std::string name = QuestionPictureName(question.text);
+        if (std::find(pictures.begin(), pictures.end(), name) == pictures.end()) pictures.push_back(name);
+    }
+    if (refused) throw std::runtime_error(folder + "/question.txt has lines the game cannot load");
+    if (questions == 0) throw std::runtime_error(folder + "/question.txt holds no question");
+    return pictures;
 }
 
 std::string firstLine(const std::string& text) {
@@ -46,23 +80,12 @@ void generateCategory(const fs::path& outRoot, const fs::path& source) {
     const std::string title = firstLine(info);
     if (title.empty()) throw std::runtime_error(folder + "/info.txt: the first line (the name) is empty");
 
-    QuestionFile parsed = parseQuestionFile(questions);
-    for (const std::string& w : parsed.warnings) std::fprintf(stderr, "zubassets: %s/question.txt %s\n", folder.c_str(), w.c_str());
-    if (!parsed.errors.empty()) {
-        for (const std::string& e : parsed.errors)
-            std::fprintf(stderr, "zubassets: %s/question.txt %s\n", folder.c_str(), e.c_str());
-        throw std::runtime_error(folder + "/question.txt has lines the game cannot load");
-    }
-    if (parsed.questions.empty()) throw std::runtime_error(folder + "/question.txt holds no question");
+    int questionCount = 0;
+    const std::vector<std::string> pictures = questionPictures(folder, questions, &questionCount);
 
     writeText(out / "info.txt", info);
     writeText(out / "question.txt", questions);
     generateCategoryArt(out, folder, title);
-
-    std::vector<std::string> pictures;
-    for (const QuestionLine& q : parsed.questions)
-        if (!q.picture.empty() && std::find(pictures.begin(), pictures.end(), q.picture) == pictures.end())
-            pictures.push_back(q.picture);
     for (const std::string& name : pictures) {
         if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "." || name == "..")
             throw std::runtime_error(folder + "/question.txt: picture name '" + name + "' is not a plain file name");
@@ -73,8 +96,8 @@ void generateCategory(const fs::path& outRoot, const fs::path& source) {
                                      "', which is neither in the folder nor one zubassets can draw");
         }
     }
-    std::printf("zubassets: %s \"%s\": %zu questions, %zu pictures\n", folder.c_str(), title.c_str(),
-                parsed.questions.size(), pictures.size());
+    std::printf("zubassets: %s \"%s\": %d questions, %zu pictures\n", folder.c_str(), title.c_str(), questionCount,
+                pictures.size());
 }
 
 }  // namespace

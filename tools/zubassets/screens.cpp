@@ -1,9 +1,12 @@
 // The five 640x480 backgrounds of the interface. The places where the game
-// prints text or copies pictures stay dark; everything else is decoration.
+// prints text or copies pictures (its screen layout) stay dark; everything
+// else is decoration.
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <string_view>
 
+#include "game/screen_layout.h"
 #include "generators.h"
 #include "image_io.h"
 #include "lettering.h"
@@ -11,8 +14,7 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-constexpr int W = 640, H = 480;
+constexpr int W = screenWidth, H = screenHeight;
 
 const char* kBold = "DejaVuSans-Bold.ttf";
 
@@ -52,6 +54,18 @@ LetterStyle neonStyle(Colour c) {
     s.glowRadius = 4;
     return s;
 }
+
+// A place of the game's layout grown by `by` pixels on every side.
+Rect around(const ScreenRect& r, int by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
+
+// A panel framing a place of the layout, `by` pixels around it.
+void panelAround(Image& img, const ScreenRect& r, int by, Colour rim, float bodyDarkness) {
+    const Rect p = around(r, by);
+    drawPanel(img, p.x, p.y, p.w, p.h, rim, bodyDarkness);
+}
+
+// Plain black where the game copies a picture or prints.
+void blackOut(Image& img, const ScreenRect& r) { fillRect(img, r.x, r.y, r.width, r.height, {}); }
 
 // Black with soft edges of `soft` pixels: where the game prints its own text.
 void clearArea(Image& img, Rect r, int soft) {
@@ -113,10 +127,11 @@ Image startScreen() {
     drawTextCentred(img, kBold, "THE ULTIMATE SCENE GAME", 320, 154, 17, 600, goldStyle());
     drawTextCentred(img, kBold, "0.1UC", 320 + logo.width / 2 + 40, 120, 14, 200, neonStyle(rgb8(0, 230, 255)));
 
-    // The game prints "Loading..." and then the prompt on a black box at y 200.
-    clearArea(img, {106, 190, 428, 45}, 14);
-    glowLine(img, 186, 110, 530, rgb8(0, 200, 255));
-    glowLine(img, 239, 110, 530, rgb8(0, 200, 255));
+    // The game prints "Loading..." and then the prompt on a black box.
+    const ScreenRect prompt = pressEnterLine;
+    clearArea(img, {prompt.x - 14, prompt.y - 10, prompt.width + 28, prompt.height + 20}, 14);
+    glowLine(img, prompt.y - 14, prompt.x - 10, prompt.x + prompt.width + 10, rgb8(0, 200, 255));
+    glowLine(img, prompt.y + prompt.height + 14, prompt.x - 10, prompt.x + prompt.width + 10, rgb8(0, 200, 255));
 
     LetterStyle rainbow = neonStyle(rgb8(255, 60, 200));
     rainbow.fill = {rgb8(255, 255, 255), rgb8(120, 255, 255), rgb8(40, 160, 255)};
@@ -177,12 +192,11 @@ Image menuScreen() {
     drawLettering(img, logo, 320 - logo.width / 2, 18, chromeStyle());
     glowLine(img, 76, 40, 600, rgb8(255, 80, 220));
 
-    // Labels beside the cursor places (lines 95-132, 147-184, 207-244, 277-314).
-    const char* labels[] = {"NEW GAME", "CATEGORIES", "HIGH SCORES", "QUIT"};
-    const int centres[] = {114, 166, 226, 296};
-    for (int i = 0; i < 4; ++i) {
+    // Labels beside the cursor places, centred on the cursor's middle line.
+    const char* labels[menuItemCount] = {"NEW GAME", "CATEGORIES", "HIGH SCORES", "QUIT"};
+    for (int i = 0; i < menuItemCount; ++i) {
         Mask m = textMask(kBold, labels[i], 24, 250);
-        drawLettering(img, m, 152, centres[i] - 12, goldStyle());
+        drawLettering(img, m, 152, cursorY[i] + cursorSize / 2 - 12, goldStyle());
     }
     vectorCube(img, 515, 205, 62, 0.55f, 0.62f, rgb8(120, 220, 255), rgb8(255, 70, 180));
 
@@ -206,10 +220,11 @@ Image categoryScreen() {
     drawLettering(img, title, 320 - title.width / 2, 44, chromeStyle());
 
     for (int i = 0; i < 4; ++i) copperBar(img, 150 + i * 18, 7, hsv(0.35f + i * 0.07f, 0.85f, 0.7f));
-    // The category's own info picture (500x100) goes at 75, 240.
-    drawPanel(img, 69, 234, 512, 112, rgb8(120, 255, 200), 0.9f);
-    fillRect(img, 75, 240, 500, 100, {});
-    frameRect(img, 75, 240, 500, 100, 2, rgb8(255, 255, 255) * 0.8f);
+    // The category's own info picture goes here.
+    const ScreenRect info = categoryInfoBox;
+    panelAround(img, info, 6, rgb8(120, 255, 200), 0.9f);
+    blackOut(img, info);
+    frameRect(img, info.x, info.y, info.width, info.height, 2, rgb8(255, 255, 255) * 0.8f);
 
     // Key hints.
     drawPanel(img, 70, 372, 500, 76, rgb8(120, 255, 200), 0.75f);
@@ -236,8 +251,9 @@ Image highScoreScreen() {
     }
     Mask title = textMask(kBold, "HIGH SCORES", 46, 520);
     drawLettering(img, title, 320 - title.width / 2, 22, chromeStyle());
-    // Names, score and the table are printed from y 100 to y 375.
-    drawPanel(img, 62, 94, 516, 290, rgb8(255, 120, 230), 0.93f);
+    // Names, score and the table are printed inside highScoreBox.
+    const ScreenRect table = highScoreBox;
+    drawPanel(img, table.x - 8, table.y - 6, table.width + 16, table.height + 15, rgb8(255, 120, 230), 0.93f);
     for (int i = 0; i < 6; ++i) copperBar(img, 400 + i * 8, 4, hsv(0.9f + i * 0.03f, 0.9f, 0.85f));
     checkerFloor(img, {0, 430, W, 50}, rgb8(255, 60, 200) * 0.8f, rgb8(30, 0, 40), rgb8(60, 0, 60), 0.5f, 0.4f);
     glowLine(img, 430, 0, W, rgb8(255, 80, 220));
@@ -245,7 +261,7 @@ Image highScoreScreen() {
     hint.fill = {rgb8(255, 255, 255), rgb8(255, 190, 240)};
     sineScroller(img, "THE BEST OF THE BEST", 320, 455, 14, 5, 140, 0.4f, hint, 500);
     vignette(img, 0.25f);
-    clearArea(img, {70, 100, 500, 275}, 0);
+    clearArea(img, {table.x, table.y, table.width, table.height}, 0);
     return img;
 }
 
@@ -257,39 +273,41 @@ Image gameScreen() {
     // Copper bars behind the logo, fading out at both ends.
     for (int i = 0; i < 5; ++i) copperBar(img, 42 + i * 16, 6, hsv(0.5f + i * 0.07f, 0.85f, 0.75f), 244, 470, 40);
 
-    // Timer bar slot, columns 33-57, lines 40-439, with the points of each band beside it.
-    drawPanel(img, 30, 37, 31, 406, rim, 0.9f);
-    fillRect(img, 33, 40, 25, 400, {});
-    const int bandTop[] = {40, 90, 170, 290, 440};
-    const char* points[] = {"5", "4", "3", "1"};
-    for (int i = 0; i < 4; ++i) {
-        Mask m = textMask(kBold, points[i], 11);
-        int mid = (bandTop[i] + bandTop[i + 1]) / 2;
+    // The timer bar's slot, with the points of each band beside it.
+    panelAround(img, timerBarBox, 3, rim, 0.9f);
+    blackOut(img, timerBarBox);
+    int bandTop = timerBarBox.y;
+    for (int i = 0; i < timerBandCount; ++i) {
+        Mask m = textMask(kBold, std::to_string(timerBandPoints[i]), 11);
+        int mid = bandTop + timerBandHeights[i] / 2;
         drawLettering(img, m, 15 - m.width / 2, mid - 6, goldStyle(1));
-        if (i > 0) fillRect(img, 26, bandTop[i], 4, 1, rim);
+        if (i > 0) fillRect(img, timerBarBox.x - 7, bandTop, 4, 1, rim);
+        bandTop += timerBandHeights[i];
     }
 
-    // Question picture 128x128 at 100, 30.
-    drawPanel(img, 96, 26, 136, 136, rim, 0.9f);
-    fillRect(img, 100, 30, 128, 128, {});
+    panelAround(img, questionPictureBox, 4, rim, 0.9f);
+    blackOut(img, questionPictureBox);
 
     Mask logo = textMask(kBold, "ZUB", 52);
     drawLettering(img, logo, 356 - logo.width / 2, 40, chromeStyle());
     drawTextCentred(img, kBold, "THE ULTIMATE SCENE GAME", 356, 112, 10, 200, goldStyle(1));
 
-    // Score: a label above the 100x25 box at 490, 125.
-    drawPanel(img, 484, 94, 112, 62, rim, 0.85f);
-    Mask score = textMask(kBold, "SCORE", 14);
-    drawLettering(img, score, 492, 102, neonStyle(rgb8(0, 220, 255)));
-    fillRect(img, 490, 125, 100, 25, {});
+    // Score: a label above its box.
+    const ScreenRect score = scoreBox;
+    drawPanel(img, score.x - 6, score.y - 31, score.width + 12, 62, rim, 0.85f);
+    Mask scoreLabel = textMask(kBold, "SCORE", 14);
+    drawLettering(img, scoreLabel, score.x + 2, score.y - 23, neonStyle(rgb8(0, 220, 255)));
+    blackOut(img, score);
 
-    // Question text 500x75 at 100, 200 and answers 500x100 at 100, 320.
-    drawPanel(img, 94, 194, 512, 87, rim, 0.92f);
-    fillRect(img, 100, 200, 500, 75, {});
+    // The question text, a key hint below it, and the answers.
+    panelAround(img, questionTextBox, 6, rim, 0.92f);
+    blackOut(img, questionTextBox);
     Mask keys = textMask(kBold, "PRESS 1 - 4 TO ANSWER", 10);
-    drawLettering(img, keys, 350 - keys.width / 2, 295, neonStyle(rgb8(255, 120, 200)));
-    drawPanel(img, 94, 314, 512, 112, rim, 0.92f);
-    fillRect(img, 100, 320, 500, 100, {});
+    const int textBottom = questionTextBox.y + questionTextBox.height;
+    drawLettering(img, keys, questionTextBox.x + questionTextBox.width / 2 - keys.width / 2, textBottom + 20,
+                  neonStyle(rgb8(255, 120, 200)));
+    panelAround(img, answersBox, 6, rim, 0.92f);
+    blackOut(img, answersBox);
 
     for (int i = 0; i < 4; ++i) copperBar(img, 452 + i * 7, 4, hsv(0.55f + i * 0.05f, 0.9f, 0.8f), 70, W);
     return img;

@@ -5,6 +5,8 @@
 // bytes on every run.
 //
 //   zubicon SIZE OUTPUT.png
+//   zubicon SIZE OUTPUT.inc   the same pixels as C array items, 0xAARRGGBB
+//                             top row first, for a program to build in
 #include <png.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -167,6 +170,24 @@ bool WritePng(const char* path, int size, const std::vector<uint8_t>& rgba)
     return std::fclose(file) == 0;
 }
 
+bool WriteArrayItems(const char* path, int size, const std::vector<uint8_t>& rgba)
+{
+    FILE* file = std::fopen(path, "w");
+    if (!file) return false;
+    std::fprintf(file, "// %d x %d pixels drawn by zubicon.\n", size, size);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        const uint32_t argb = uint32_t(rgba[i + 3]) << 24 | uint32_t(rgba[i]) << 16 |
+                              uint32_t(rgba[i + 1]) << 8 | rgba[i + 2];
+        std::fprintf(file, "0x%08X,%s", argb, (i / 4) % 8 == 7 ? "\n" : " ");
+    }
+    return std::fclose(file) == 0;
+}
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 uint8_t Byte(float v) { return uint8_t(std::lround(Clamp01(v) * 255)); }
 
 } // namespace
@@ -175,7 +196,7 @@ int main(int argc, char** argv)
 {
     const int size = argc == 3 ? std::atoi(argv[1]) : 0;
     if (size < 16 || size > 1024) {
-        std::fprintf(stderr, "usage: zubicon SIZE OUTPUT.png   (SIZE 16 to 1024)\n");
+        std::fprintf(stderr, "usage: zubicon SIZE OUTPUT.png|OUTPUT.inc   (SIZE 16 to 1024)\n");
         return 2;
     }
     constexpr int grid = 4;   // grid x grid samples a pixel
@@ -202,7 +223,9 @@ int main(int argc, char** argv)
             out[3] = Byte(a / (grid * grid));
         }
     }
-    if (!WritePng(argv[2], size, rgba)) {
+    const bool written = EndsWith(argv[2], ".inc") ? WriteArrayItems(argv[2], size, rgba)
+                                                   : WritePng(argv[2], size, rgba);
+    if (!written) {
         std::fprintf(stderr, "zubicon: cannot write %s\n", argv[2]);
         return 1;
     }

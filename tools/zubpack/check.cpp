@@ -1,7 +1,8 @@
 // zubpack check ARCHIVE...: what the game would refuse or show badly in a
-// category archive. Lines go through the game's own question parser with the
-// fatal-error hook turned into an exception, so the verdicts are the game's;
-// texts are measured with the printer's own wrap rule.
+// category archive. Lines go through the game's own question-line check, so
+// the verdicts are the game's; archives and pictures are opened by the
+// game's own code with the fatal-error hook turned into an exception; texts
+// are measured with the printer's own wrap rule against the game's layout.
 #include "check.h"
 
 #include <algorithm>
@@ -14,52 +15,17 @@
 #include <string_view>
 
 #include "files/archive.h"
-#include "game/category.h"
-#include "game/game_turn.h"
 #include "game/questions.h"
+#include "game/screen_layout.h"
+#include "game_fatal.h"
 #include "gfx/font.h"
 #include "gfx/picture.h"
 #include "shell/demo_sys.h"
 
 namespace {
 
-// The question text box on the game screen is 500 x 75: three text lines.
-constexpr int questionBoxLines = 3;
-// Every answer is printed after its "%d." from this column, on a line of its own.
-constexpr int answerColumn = 30;
-
-// A fatal error of the game, caught where the game would have ended.
-struct sGameFatal {
-    String message;
-};
-
-[[noreturn]] void ThrowGameFatal(const char* message) { throw sGameFatal{message}; }
-
-struct ScopedFatalHook {
-    DemoFatalHook previous = demoFatalHook;
-    ScopedFatalHook() { demoFatalHook = ThrowGameFatal; }
-    ~ScopedFatalHook() { demoFatalHook = previous; }
-};
-
-// The game's fatal message of `action`, or nothing when it went through.
-template <typename Action>
-std::optional<String> FatalOf(Action&& action)
-{
-    try {
-        action();
-        return std::nullopt;
-    } catch (const sGameFatal& fatal) {
-        return fatal.message;
-    }
-}
-
-bool StartsWith(const String& text, std::string_view prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
-
-// Read as the game reads its numeric fields.
-int32_t FieldNumber(const String& field)
-{
-    return int32_t(std::clamp<long>(std::strtol(field.c_str(), nullptr, 10), INT32_MIN, INT32_MAX));
-}
+// The question text box shows this many text lines.
+constexpr int questionBoxLines = questionTextBox.height / textLineHeight;
 
 // What the printer prints of a text: DemoPrintf("%s") stops at a NUL.
 std::string_view Printed(const String& text) { return std::string_view(text.c_str()); }
@@ -85,32 +51,6 @@ String MissingFromArchive(const String& name)
 {
     return "missing from the archive (the game would look for a loose " + name +
            " in its working directory)";
-}
-
-// The characters of `text` the font cannot print, in order of first
-// appearance, added to `missing`. '/' breaks the line and a space advances.
-void CollectGlyphless(const String& text, String* missing)
-{
-    for (char c : text) {
-        const auto code = static_cast<unsigned char>(c);
-        if (code == ' ' || code == '/' || glyphTable[code].Width() > 0) continue;
-        if (missing->find(c) == String::npos) missing->push_back(c);
-    }
-}
-
-String NameCharacters(const String& characters)
-{
-    String names;
-    for (char c : characters) {
-        const auto code = static_cast<unsigned char>(c);
-        char name[16];
-        if (code > 0x20 && code < 0x7F)
-            std::snprintf(name, sizeof name, "'%c'", c);
-        else
-            std::snprintf(name, sizeof name, "0x%02X", code);
-        names += (names.empty() ? "" : " ") + String(name);
-    }
-    return names;
 }
 
 // The width of a text on one line from `startX`, as if nothing wrapped.
@@ -200,63 +140,11 @@ void CheckQuestionPicture(sArchiveCheck& check, const String& name, const String
                                      SizeText(questionPictureSize, questionPictureSize));
 }
 
-// Walks a rejected line in the order of the game's AddQuestion, with the
-// game's field reader, to the first step that fails.
-String WhyRejected(const String& line)
-{
-    if (line == "\n") return "the line is empty";
-    auto field = [&](int n, const String& what, String* value) -> std::optional<String> {
-        if (!FatalOf([&] { *value = QuestionField(line, n); })) return std::nullopt;
-        const bool closed = std::count(line.begin(), line.end(), '|') > n;
-        return closed ? what + " is longer than " + std::to_string(maxFieldLength) + " bytes"
-                      : what + " is not closed by '|'";
-    };
-    String text, count, answer, index;
-    if (auto why = field(0, "the question text (field 1)", &text)) return *why;
-    if (auto why = field(1, "the answer count (field 2)", &count)) return *why;
-    const int32_t answers = FieldNumber(count);
-    for (int j = 0; j < answers; ++j) {
-        const String what = "answer " + std::to_string(j + 1) + " (field " + std::to_string(j + 3) + ")";
-        if (auto why = field(2 + j, what, &answer)) return *why;
-    }
-    const String what = "the right-answer index (field " + std::to_string(answers + 3) + ")";
-    if (auto why = field(answers + 2, what, &index)) return *why;
-    const int32_t right = FieldNumber(index);
-    if (right < 0 || right >= answers)
-        return "the right-answer index " + std::to_string(right) + " is outside the answers 0 to " +
-               std::to_string(answers - 1);
-    if (IsPictureQuestion(text)) {
-        if (PictureReferenceEnd(text) == String::npos) return "the picture reference has no ']' after its name";
-        return "the picture name is longer than " + std::to_string(maxPictureNameLength) + " bytes";
-    }
-    return "the game rejects it";
-}
-
-// The game's message for a rejected line, naming what in the line it met
-// instead of repeating the line.
-String ExplainRejection(const String& message, const String& line)
-{
-    if (StartsWith(message, "Goddam")) {
-        String text = message.substr(0, message.find('\n'));
-        while (!text.empty() && text.back() == ' ') text.pop_back();
-        String count;
-        FatalOf([&] { count = QuestionField(line, 1); });
-        return text + " (the answer count reads as " + std::to_string(FieldNumber(count)) + ")";
-    }
-    const String prefix = "could not process the question: ";
-    if (!StartsWith(message, prefix)) return message;
-    return prefix + WhyRejected(line);
-}
-
 // A question the game accepts: its picture, its glyphs and its layout.
 void CheckQuestion(sArchiveCheck& check, const sQuestion& question, const String& file, int line)
 {
-    String shown = question.text;
-    if (IsPictureQuestion(question.text)) {
-        const size_t end = PictureReferenceEnd(question.text);
-        CheckQuestionPicture(check, question.text.substr(3, end - 3), file, line);
-        shown = question.text.substr(end + 1);
-    }
+    if (IsPictureQuestion(question.text)) CheckQuestionPicture(check, QuestionPictureName(question.text), file, line);
+    const String shown = QuestionShownText(question.text);
 
     String missing;
     CollectGlyphless(shown, &missing);
@@ -271,12 +159,12 @@ void CheckQuestion(sArchiveCheck& check, const sQuestion& question, const String
 
     for (int j = 0; j < question.answerCount; ++j) {
         const std::string_view answer = Printed(question.answers[j]);
-        if (DemoMeasureText(answer, gameTextWidth, answerColumn).lines <= 1) continue;
+        if (DemoMeasureText(answer, gameTextWidth, answerTextX).lines <= 1) continue;
         const String what = "answer " + std::to_string(j + 1) + " does not fit its line: ";
         if (answer.find('/') != std::string_view::npos)
             Error(check, file, line, what + "'/' breaks it");
         else
-            Error(check, file, line, what + "it ends at column " + std::to_string(UnwrappedEnd(answer, answerColumn)) +
+            Error(check, file, line, what + "it ends at column " + std::to_string(UnwrappedEnd(answer, answerTextX)) +
                                          " of " + std::to_string(gameTextWidth));
     }
 }
@@ -289,29 +177,22 @@ void CheckQuestionFile(sArchiveCheck& check)
     std::optional<sMemFile> file = Unpack(check, index, name);
     if (!file) return;
 
-    // Line by line as the game's LoadQuestions reads them.
-    sCategory category;
-    std::vector<char> buffer(questionLineBufferSize);
+    // Line by line as the game's loader reads them, by the game's rules.
     int lineNumber = 0;
+    String line;
     while (file->position < file->size) {
         ++lineNumber;
-        const int32_t lineStart = file->position;
-        const bool fits = VD_ReadLine(&*file, buffer.data(), buffer.size());
-        const size_t length = std::min<size_t>(size_t(file->position - lineStart), buffer.size() - 1);
-        const String line(buffer.data(), length);
-        std::optional<String> fatal;
-        if (!fits)
-            fatal = "could not process the question: the line is longer than " +
-                    std::to_string(questionLineBufferSize - 2) + " bytes";
-        else if ((fatal = FatalOf([&] { AddQuestion(&category, line); })))
-            fatal = ExplainRejection(*fatal, line);
-        if (fatal)
-            Error(check, name, lineNumber, *fatal);
-        else
-            CheckQuestion(check, category.questions.back(), name, lineNumber);
+        sQuestion question;
+        std::optional<sQuestionFault> fault = ReadQuestionLine(&*file, &line);
+        if (!fault) fault = ParseQuestionLine(line, &question);
+        if (fault) {
+            Error(check, name, lineNumber, DescribeQuestionFault(*fault));
+            continue;
+        }
+        ++check.report.questions;
+        CheckQuestion(check, question, name, lineNumber);
     }
     VD_CloseFile(&*file);
-    check.report.questions = category.questionCount;
     if (lineNumber == 0) Error(check, name, 0, "holds no question: the game refuses a category without questions");
 }
 
@@ -347,6 +228,30 @@ String Plural(int count, const char* word)
 }
 
 } // namespace
+
+void CollectGlyphless(const String& text, String* missing)
+{
+    for (char c : text) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code == ' ' || code == '/' || glyphTable[code].Width() > 0) continue;
+        if (missing->find(c) == String::npos) missing->push_back(c);
+    }
+}
+
+String NameCharacters(const String& characters)
+{
+    String names;
+    for (char c : characters) {
+        const auto code = static_cast<unsigned char>(c);
+        char name[16];
+        if (code > 0x20 && code < 0x7F)
+            std::snprintf(name, sizeof name, "'%c'", c);
+        else
+            std::snprintf(name, sizeof name, "0x%02X", code);
+        names += (names.empty() ? "" : " ") + String(name);
+    }
+    return names;
+}
 
 int sCheckReport::Errors() const
 {

@@ -33,6 +33,13 @@ String FormatProblem(const sCheckReport& report, const sCheckProblem& problem);
 // "ARCHIVE: 12 questions, 0 errors, 1 warning".
 String FormatSummary(const sCheckReport& report);
 
+// The characters of `text` the font cannot print, in order of first
+// appearance, added to `missing` ('/' breaks the line, a space advances).
+// The glyph table must be filled.
+void CollectGlyphless(const String& text, String* missing);
+// "'x' 0xE9 ...": characters named for a message.
+String NameCharacters(const String& characters);
+
 // zubpack check ARCHIVE...: prints the problems and a summary per archive;
 // 1 when any archive has an error, 0 otherwise.
 int CommandCheck(const std::vector<String>& args);

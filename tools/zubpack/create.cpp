@@ -1,8 +1,14 @@
-// zubpack create ARCHIVE FILE...: packs the files, named by their base
-// names, into a new archive.
+// zubpack create ARCHIVE FILE|DIR... [--no-check]: packs the files, named
+// by their base names, into a new archive; a folder gives its regular files,
+// as tar would, but not its subfolders. A category archive (one with a
+// question.txt) is checked at the end.
+#include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+
+#include "check.h"
 
 #include "files/archive_write.h"
 #include "files/pack.h"
@@ -27,13 +33,61 @@ void PrintProgress(size_t done, size_t /*size*/, void* context)
     std::fflush(stderr);
 }
 
+namespace fs = std::filesystem;
+
+// The files a folder gives, in name order; what is left out is said.
+bool ListFolder(const String& folder, const String& archive, std::vector<String>* paths, String* error)
+{
+    std::vector<fs::path> entries;
+    std::error_code failure;
+    for (fs::directory_iterator it(folder, failure), end; !failure && it != end; it.increment(failure))
+        entries.push_back(it->path());
+    if (failure) {
+        *error = folder + ": " + failure.message();
+        return false;
+    }
+    std::sort(entries.begin(), entries.end());
+    for (const fs::path& entry : entries) {
+        std::error_code typeError;
+        if (fs::exists(archive, typeError) && fs::equivalent(entry, archive, typeError)) {
+            std::fprintf(stderr, "zubpack: create: left out %s: it is the archive being made\n", entry.c_str());
+        } else if (fs::is_directory(entry, typeError)) {
+            std::fprintf(stderr, "zubpack: create: left out %s: a folder (subfolders are not packed)\n",
+                         entry.c_str());
+        } else if (!fs::is_regular_file(entry, typeError)) {
+            std::fprintf(stderr, "zubpack: create: left out %s: not a regular file\n", entry.c_str());
+        } else {
+            paths->push_back(entry.string());
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int CommandCreate(const std::vector<String>& args)
 {
-    if (args.size() < 1) return Fail("create: usage: zubpack create ARCHIVE FILE...");
-    const String& archive = args[0];
-    std::vector<String> paths(args.begin() + 1, args.end());
+    const char* usage = "create: usage: zubpack create ARCHIVE FILE|DIR... [--no-check]";
+    std::vector<String> operands;
+    bool check = true, optionsEnd = false;
+    for (const String& arg : args) {
+        if (!optionsEnd && arg == "--") optionsEnd = true;
+        else if (!optionsEnd && arg == "--no-check") check = false;
+        else if (!optionsEnd && arg.size() > 1 && arg[0] == '-') return Fail("create: unknown option " + arg + "\n" + usage);
+        else operands.push_back(arg);
+    }
+    if (operands.empty()) return Fail(usage);
+    const String& archive = operands[0];
+    std::vector<String> paths;
+    for (size_t i = 1; i < operands.size(); ++i) {
+        std::error_code failure;
+        if (!fs::is_directory(operands[i], failure)) {
+            paths.push_back(operands[i]);
+            continue;
+        }
+        String error;
+        if (!ListFolder(operands[i], archive, &paths, &error)) return Fail("create: " + error);
+    }
     std::vector<String> names;
     for (const String& path : paths) names.push_back(std::filesystem::path(path).filename().string());
     String problem = VD_CheckEntryNames(names);
@@ -67,5 +121,12 @@ int CommandCreate(const std::vector<String>& args)
     if (bytes.empty()) return Fail("create: " + archive + ": the archive would exceed 4 GB");
     String error;
     if (!WriteWholeFile(archive, bytes, &error)) return Fail("create: " + error);
-    return 0;
+
+    const bool category = std::any_of(names.begin(), names.end(), [](const String& name) {
+        return name.size() == 12 && std::equal(name.begin(), name.end(), "question.txt",
+                                               [](char a, char b) { return std::tolower((unsigned char)a) == b; });
+    });
+    if (!check || !category) return 0;
+    std::fflush(stdout);
+    return CommandCheck({archive});
 }

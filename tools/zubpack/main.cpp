@@ -13,30 +13,106 @@ struct sCommand {
     const char* name;
     const char* alias;
     int (*run)(const std::vector<String>& args);
+    const char* help;   // what `zubpack NAME --help` prints
 };
 
 const sCommand commands[] = {
-    {"create", "c", CommandCreate},
-    {"list", "t", CommandList},
-    {"extract", "x", CommandExtract},
-    {"check", "k", CommandCheck},
+    {"new", nullptr, CommandNew,
+     "usage: zubpack new DIR \"Category name\"\n"
+     "\n"
+     "Makes the folder DIR for a new category: info.txt with the name, question.txt\n"
+     "with three example questions (one of them a picture question, with its picture\n"
+     "star.png), and the category's pictures info.jpg (500 x 100) and gameinfo.jpg\n"
+     "(128 x 128), drawn in the style of the stock categories with the name on them.\n"
+     "DIR must not exist or be empty. The letters need the DejaVu fonts\n"
+     "(fonts-dejavu-core).\n"},
+    {"import", nullptr, CommandImport,
+     "usage: zubpack import FILE [-o QUESTION_FILE] [--append]\n"
+     "\n"
+     "Turns questions from FILE into lines of the game's question file:\n"
+     "  CSV   a header row naming the columns question, answer1 to answer8 (at least\n"
+     "        two), correct (the number of the right answer, from 1) and optionally\n"
+     "        picture (a file name); fields in double quotes may hold commas, line\n"
+     "        breaks and \"\" for a quote; UTF-8, with or without a byte order mark\n"
+     "  JSON  as the Open Trivia Database gives it: \"results\" with multiple-choice\n"
+     "        and true/false questions; HTML entities are decoded\n"
+     "Line breaks are placed by the game's own measure so that a question fits the\n"
+     "three lines of its box and every answer its line; letters the font lacks are\n"
+     "transliterated where a plain form exists (e with an accent to e, sharp s to ss,\n"
+     "curly quotes to straight ones). A question that cannot be shown is reported\n"
+     "with its source line and left out; a summary ends the report.\n"
+     "\n"
+     "  -o QUESTION_FILE  where to write (default: question.txt)\n"
+     "  --append          add to QUESTION_FILE if it exists; without it an existing\n"
+     "                    file is left alone (unless it holds only the examples of\n"
+     "                    zubpack new, which are replaced)\n"},
+    {"create", "c", CommandCreate,
+     "usage: zubpack create ARCHIVE FILE|DIR... [--no-check]\n"
+     "\n"
+     "Packs the files into a new archive; entries are named by the files' base names.\n"
+     "A folder gives its regular files (not its subfolders, which are named as left\n"
+     "out). When the archive holds a question.txt, zubpack check runs on it at the\n"
+     "end and the exit status is 1 on an error.\n"
+     "\n"
+     "  --no-check  do not check the new archive\n"},
+    {"list", "t", CommandList,
+     "usage: zubpack list ARCHIVE\n"
+     "\n"
+     "Lists the entries: name, unpacked size, packed size, ratio.\n"},
+    {"extract", "x", CommandExtract,
+     "usage: zubpack extract ARCHIVE [NAME...] [-C DIR]\n"
+     "\n"
+     "Unpacks all entries, or the named ones, into DIR (default: the current folder).\n"},
+    {"check", "k", CommandCheck,
+     "usage: zubpack check ARCHIVE...\n"
+     "\n"
+     "Reports every problem the game would meet in category archives: lines it\n"
+     "rejects, pictures missing or of the wrong size, characters without a glyph,\n"
+     "texts that do not fit the screen. Exits with 1 on any error.\n"},
+    {"preview", nullptr, CommandPreview,
+     "usage: zubpack preview ARCHIVE [-o DIR] [--interface FILE] [QUESTION...]\n"
+     "\n"
+     "Draws the category with the game's own screen code: category.png (the category\n"
+     "choice with info.jpg), question-NNN.png for every question or the ones named by\n"
+     "number (NNN: the question's line in question.txt), as the game shows it with\n"
+     "the answers in file order and the timer bar full, and contact-sheet.png with\n"
+     "the questions at half size and their numbers.\n"
+     "\n"
+     "  -o DIR            where the pictures go (default: ARCHIVE's name and -preview)\n"
+     "  --interface FILE  the interface archive with the backgrounds and the font;\n"
+     "                    by default interface.zub next to ARCHIVE, in the current\n"
+     "                    folder, in the game's folder or among the installed\n"
+     "                    stock archives\n"},
 };
 
 const char* helpText =
     "usage: zubpack COMMAND ARGUMENTS\n"
     "\n"
-    "  zubpack create ARCHIVE FILE...          (c) pack the files into a new archive;\n"
-    "                                          entries are named by the files' base names\n"
-    "  zubpack list ARCHIVE                    (t) name, unpacked size, packed size, ratio\n"
-    "  zubpack extract ARCHIVE [NAME...] [-C DIR]\n"
-    "                                          (x) unpack all entries, or the named ones,\n"
-    "                                          into DIR (default: the current folder)\n"
+    "Making a category:\n"
+    "  zubpack new DIR \"Category name\"        a category folder with example questions\n"
+    "                                          and its two pictures\n"
+    "  zubpack import FILE [-o QUESTION_FILE] [--append]\n"
+    "                                          questions from CSV or Open Trivia JSON into\n"
+    "                                          the game's question file\n"
+    "  zubpack create ARCHIVE FILE|DIR... [--no-check]\n"
+    "                                          (c) pack files, and the regular files of\n"
+    "                                          folders, into a new archive; checks a\n"
+    "                                          category archive at the end\n"
     "  zubpack check ARCHIVE...                (k) report every problem the game would meet in\n"
     "                                          category archives: lines it rejects, pictures\n"
     "                                          missing or of the wrong size, characters\n"
     "                                          without a glyph, texts that do not fit the\n"
     "                                          screen; exits with 1 on any error\n"
-    "  zubpack --help                          this text\n"
+    "  zubpack preview ARCHIVE [-o DIR] [--interface FILE] [QUESTION...]\n"
+    "                                          PNG pictures of the category choice and the\n"
+    "                                          question screens, drawn by the game's code\n"
+    "Archives:\n"
+    "  zubpack list ARCHIVE                    (t) name, unpacked size, packed size, ratio\n"
+    "  zubpack extract ARCHIVE [NAME...] [-C DIR]\n"
+    "                                          (x) unpack all entries, or the named ones,\n"
+    "                                          into DIR (default: the current folder)\n"
+    "  zubpack --help                          this text; zubpack COMMAND --help tells more\n"
+    "  zubpack --version                       the version\n"
     "\n"
     "Archives hold up to 512 entries with names of up to 127 bytes; names are\n"
     "compared without regard to case.\n";
@@ -50,12 +126,6 @@ const char* helpText =
 
 } // namespace
 
-int Fail(const String& message)
-{
-    std::fprintf(stderr, "zubpack: %s\n", message.c_str());
-    return 1;
-}
-
 int main(int argc, char** argv)
 {
     demoFatalHook = PrintFatal;
@@ -68,9 +138,19 @@ int main(int argc, char** argv)
         std::fputs(helpText, stdout);
         return 0;
     }
+    if (name == "--version") {
+        std::printf("zubpack %s\n", ZUB_VERSION);
+        return 0;
+    }
     std::vector<String> args(argv + 2, argv + argc);
-    for (const sCommand& command : commands)
-        if (name == command.name || name == command.alias) return command.run(args);
+    for (const sCommand& command : commands) {
+        if (name != command.name && !(command.alias && name == command.alias)) continue;
+        if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+            std::fputs(command.help, stdout);
+            return 0;
+        }
+        return command.run(args);
+    }
     std::fprintf(stderr, "zubpack: unknown command '%s'\n\n%s", name.c_str(), helpText);
     return 2;
 }

@@ -1,4 +1,4 @@
-// File helpers of the tool.
+// File and message helpers of the tool.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +10,12 @@
 #include <fstream>
 
 #include "zubpack.h"
+
+int Fail(const String& message)
+{
+    std::fprintf(stderr, "zubpack: %s\n", message.c_str());
+    return 1;
+}
 
 bool ReadWholeFile(const String& path, std::vector<uint8_t>* bytes, String* error)
 {

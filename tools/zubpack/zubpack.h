@@ -1,6 +1,6 @@
-// zubpack: create, list and extract archives with the game's own reader and
-// packer. Each subcommand gets the arguments after its name and returns the
-// exit status.
+// zubpack: make categories (new, import, create, check, preview) and create,
+// list and extract archives with the game's own reader and packer. Each
+// subcommand gets the arguments after its name and returns the exit status.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,13 @@ using String = std::string;
 int CommandCreate(const std::vector<String>& args);
 int CommandList(const std::vector<String>& args);
 int CommandExtract(const std::vector<String>& args);
+int CommandNew(const std::vector<String>& args);
+int CommandImport(const std::vector<String>& args);
+int CommandPreview(const std::vector<String>& args);
+
+// The question file with the example questions zubpack new writes; import
+// may replace it, since it holds none of the author's.
+String ExampleQuestions();
 
 // Prints "zubpack: " and the message to standard error; returns 1 for
 // `return Fail(...)`.

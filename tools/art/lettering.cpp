@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <stdexcept>
 
 #include <SDL_ttf.h>
@@ -42,6 +43,9 @@ Mask pad(const Mask& m, int margin) {
 RenderedText renderText(std::string_view fontName, int pixelsPerEm, std::string_view text) {
     ensureTtf();
     std::string path = fontFile(fontName);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        throw std::runtime_error("the TrueType font " + path + " is missing: install the package fonts-dejavu-core");
     TTF_Font* font = TTF_OpenFont(path.c_str(), pixelsPerEm);
     if (!font) throw std::runtime_error("cannot open font " + path + ": " + TTF_GetError());
     TTF_SetFontHinting(font, TTF_HINTING_NONE);

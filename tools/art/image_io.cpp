@@ -76,7 +76,8 @@ void writeJpeg(const std::filesystem::path& path, const Image& img, int quality)
     file.close(path);
 }
 
-void writePngRgb(const std::filesystem::path& path, int width, int height, std::span<const uint8_t> rgb) {
+void writePngRgb(const std::filesystem::path& path, int width, int height, std::span<const uint8_t> rgb,
+                 int compression) {
     if (rgb.size() != size_t(width) * height * 3) throw std::runtime_error("bad PNG buffer for " + path.string());
     File file(path);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -92,9 +93,7 @@ void writePngRgb(const std::filesystem::path& path, int width, int height, std::
         throw std::runtime_error("libpng failed to write " + path.string());
     }
     png_init_io(png, file.f);
-    // Stored, not deflated: every file goes into a packed archive, and the
-    // packer does better on the raw rows than on deflated ones.
-    png_set_compression_level(png, 0);
+    png_set_compression_level(png, compression);
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);

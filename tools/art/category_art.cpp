@@ -1,13 +1,13 @@
 // Each category's "info.jpg" (500x100: its name in big letters) and
-// "gameinfo.jpg" (128x128: its emblem), in a colour theme of its own; and the
-// question pictures the generators know by name.
+// "gameinfo.jpg" (128x128: its emblem), in a colour theme of its own; and a
+// star picture in the same theme for example questions.
+#include "category_art.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string>
 
-#include "flags.h"
-#include "generators.h"
 #include "image_io.h"
 #include "lettering.h"
 #include "procedural.h"
@@ -19,7 +19,7 @@ constexpr float kPi = 3.14159265358979f;
 struct Theme {
     float hue;          // main hue in turns
     float accentHue;    // copper bars and rim
-    enum Emblem { Initials, Flag, Floppy, Monitor, Atom, Note, Braces } emblem;
+    enum Emblem { Initials, Flag, Floppy, Monitor, Atom, Note, Braces, Planet, PixelGrid } emblem;
 };
 
 uint32_t nameHash(const std::string& s) {
@@ -35,6 +35,8 @@ Theme themeFor(const std::string& folder) {
     if (folder == "science") return {0.56f, 0.66f, Theme::Atom};
     if (folder == "music") return {0.13f, 0.03f, Theme::Note};
     if (folder == "programming") return {0.47f, 0.58f, Theme::Braces};
+    if (folder == "space") return {0.68f, 0.08f, Theme::Planet};
+    if (folder == "pixels") return {0.92f, 0.45f, Theme::PixelGrid};
     uint32_t h = nameHash(folder);
     float hue = float(h % 360) / 360.0f;
     return {hue, hue + 0.12f, Theme::Initials};
@@ -169,6 +171,32 @@ void emblem(Image& img, const Theme& t, const std::string& title) {
         }
         break;
     }
+    case Theme::Planet: {
+        // A ringed planet: the back of the ring, the ball, the front of the ring.
+        const float tilt = -0.35f;
+        auto ring = [&](bool front) {
+            fillShape(img, 0, 0, img.width, img.height, 4, accent, [=](float x, float y) {
+                float dx = x - 64, dy = y - 64;
+                float u = dx * std::cos(tilt) + dy * std::sin(tilt), v = -dx * std::sin(tilt) + dy * std::cos(tilt);
+                float e = std::sqrt(u * u / (46.0f * 46.0f) + v * v / (13.0f * 13.0f));
+                return e > 0.78f && e < 1.0f && (v > 0) == front;
+            });
+        };
+        ring(false);
+        drawBall(img, 64, 64, 25, main);
+        ring(true);
+        drawBall(img, 98, 34, 4, light);
+        break;
+    }
+    case Theme::PixelGrid: {
+        // A 6x6 block of big pixels, the hues running across and lightness down.
+        for (int j = 0; j < 6; ++j)
+            for (int i = 0; i < 6; ++i)
+                fillRect(img, 31 + i * 11, 31 + j * 11, 10, 10,
+                         hsv(float(i) / 6 + float(j) * 0.03f, 0.85f - float(j) * 0.08f, 1.0f - float(j) * 0.06f));
+        frameRect(img, 31, 31, 65, 65, 2, light);
+        break;
+    }
     case Theme::Initials: {
         std::string initials;
         bool start = true;
@@ -199,6 +227,16 @@ void gameInfoPicture(const std::filesystem::path& out, const std::string& folder
     writeJpeg(out / "gameinfo.jpg", img, 92);
 }
 
+void starPicture(const std::filesystem::path& out, const std::string& folder) {
+    const Theme t = themeFor(folder);
+    Image img(128, 128);
+    plasma(img, {0, 0, 128, 128}, {hsv(t.hue, 0.9f, 0.2f), hsv(t.accentHue, 0.9f, 0.5f), hsv(t.hue, 0.9f, 0.2f)}, 0.4f, 0.6f);
+    fillShape(img, 0, 0, 128, 128, 4, hsv(t.accentHue, 0.8f, 1.0f), [](float x, float y) {
+        return pointInPolygon(starPolygon(64, 67, 50), x, y);
+    });
+    writePng(out, img);
+}
+
 }  // namespace
 
 void generateCategoryArt(const std::filesystem::path& outDir, const std::string& folder, const std::string& title) {
@@ -206,9 +244,6 @@ void generateCategoryArt(const std::filesystem::path& outDir, const std::string&
     gameInfoPicture(outDir, folder, title);
 }
 
-bool generateQuestionPicture(const std::filesystem::path& outDir, const std::string& name) {
-    const std::string prefix = "flag_", suffix = ".png";
-    if (name.size() > prefix.size() + suffix.size() && name.starts_with(prefix) && name.ends_with(suffix))
-        return writeFlag(outDir, name.substr(prefix.size(), name.size() - prefix.size() - suffix.size()));
-    return false;
+void generateStarPicture(const std::filesystem::path& outDir, const std::string& folder, const std::string& name) {
+    starPicture(outDir / name, folder);
 }

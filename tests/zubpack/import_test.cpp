@@ -1,0 +1,362 @@
+// zubpack import: the CSV reader, the making of game text (transliteration,
+// entities, line breaks by the printer's measure) and the command as an
+// author runs it on CSV and Open Trivia JSON files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "csv_reader.h"
+#include "game/questions.h"
+#include "game/screen_layout.h"
+#include "game_text.h"
+#include "gfx/font.h"
+#include "support/picture_files.h"
+#include "tool_run.h"
+#include "zubpack.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+
+
+
+// ---- The CSV reader -------------------------------------------------------------
+
+TEST(CsvReader, ReadsRecordsAsTheStandardWritesThem)
+{
+    struct Case {
+        std::string text;
+        std::vector<sCsvRecord> records;
+    };
+    const Case cases[] = {
+        {"a,b\r\nc,d\r\n", {{1, {"a", "b"}}, {2, {"c", "d"}}}},
+        {"\xEF\xBB\xBFquestion,x\n", {{1, {"question", "x"}}}},
+        {"\"x, y\",\"say \"\"hi\"\"\"\n", {{1, {"x, y", "say \"hi\""}}}},
+        {"\"two\r\nlines\",z\nnext\n", {{1, {"two\r\nlines", "z"}}, {3, {"next"}}}},
+        {"a,\n,\n", {{1, {"a", ""}}, {2, {"", ""}}}},
+        {"last", {{1, {"last"}}}},
+        {"a\rb\r", {{1, {"a"}}, {2, {"b"}}}},
+        {"\n\nx\n", {{1, {""}}, {2, {""}}, {3, {"x"}}}},
+        {"un\"quoted\n", {{1, {"un\"quoted"}}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<sCsvRecord> records;
+        ASSERT_FALSE(ReadCsv(c.text, &records)) << c.text;
+        ASSERT_EQ(records.size(), c.records.size()) << c.text;
+        for (size_t i = 0; i < records.size(); ++i) {
+            EXPECT_EQ(records[i].line, c.records[i].line) << c.text;
+            EXPECT_EQ(records[i].fields, c.records[i].fields) << c.text;
+        }
+    }
+}
+
+TEST(CsvReader, ReportsAQuoteThatNeverClosesOrTextAfterIt)
+{
+    std::vector<sCsvRecord> records;
+    auto error = ReadCsv("a,b\n\"open\nand on\n", &records);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->line, 2);
+    EXPECT_TRUE(Contains(error->message, "never ends")) << error->message;
+
+    error = ReadCsv("ok\n\n\"x\"y,z\n", &records);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->line, 3);
+    EXPECT_TRUE(Contains(error->message, "after its closing quote")) << error->message;
+}
+
+// ---- Game text ---------------------------------------------------------------------
+
+class GameTextTest : public ::testing::Test {
+protected:
+    void SetUp() override { DemoFillGlyphTable(); }
+};
+
+TEST_F(GameTextTest, LettersWithoutAGlyphBecomePlainOnesAndAreReported)
+{
+    struct Case {
+        std::string source, text;
+        std::vector<std::string> changes;
+    };
+    const Case cases[] = {
+        {"Caf\u00e9 au lait", "Cafe au lait", {"\u00e9 to e"}},
+        {"Stra\u00dfe, \u00c5ngstr\u00f6m", "Strasse, Angstrom", {"\u00df to ss", "\u00c5 to A", "\u00f6 to o"}},
+        {"\u201cHi\u201d, it\u2019s \u2018me\u2019", "\"Hi\", it's 'me'", {"\u201c to \"", "\u201d to \"", "\u2019 to '", "\u2018 to '"}},
+        {"\u0141\u00f3d\u017a and \u0152uvre", "Lodz and OEuvre", {"\u0141 to L", "\u00f3 to o", "\u017a to z", "\u0152 to OE"}},
+        {"e\u0301 2\u20133\u2026", "e 2-3...", {"\u0301 to nothing", "\u2013 to -", "\u2026 to ..."}},
+        {"[Bonus] {x}", "(Bonus) (x)", {"[ to (", "] to )", "{ to (", "} to )"}},
+        {"  lots \u00a0 of\tspace  ", "lots of space", {}},
+        {"one\r\ntwo\n\nthree", "one\ntwo\nthree", {}},
+        {"Colon: kept", "Colon: kept", {}},
+    };
+    for (const Case& c : cases) {
+        const sGameText text = ToGameText(c.source);
+        EXPECT_FALSE(text.problem) << c.source << ": " << *text.problem;
+        EXPECT_EQ(text.text, c.text) << c.source;
+        EXPECT_EQ(text.transliterated, c.changes) << c.source;
+    }
+}
+
+TEST_F(GameTextTest, CharactersWithoutAGlyphOrPlainFormAreProblems)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"Chinese \u5b57", "'\u5b57' (U+5B57)"},
+        {"pi is \u03c0", "'\u03c0' (U+03C0)"},
+        {"a|b", "'|'"},
+        {"AC/DC", "'/'"},
+        {"bell\x07", "U+0007"},
+        {"Latin-1 \xe9t\xe9", "0xE9 is not UTF-8"},
+    };
+    for (const auto& [source, problem] : cases) {
+        const sGameText text = ToGameText(source);
+        ASSERT_TRUE(text.problem) << source;
+        EXPECT_TRUE(Contains(*text.problem, problem)) << source << ": " << *text.problem;
+    }
+}
+
+TEST(HtmlEntities, NamedDecimalAndHexadecimalAreDecodedOnce)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"&quot;Back in Black&quot;", "\"Back in Black\""},
+        {"It&#039;s &amp; &lt;b&gt;", "It's & <b>"},
+        {"Pok&eacute;mon &Ouml; &#xE9;&#XE9;&#233;", "Pok\u00e9mon \u00d6 \u00e9\u00e9\u00e9"},
+        {"&hellip;&rsquo;&ldquo;&shy;", "\u2026\u2019\u201c\u00ad"},
+        {"&amp;quot; stays &quot;", "&quot; stays \""},
+        {"&unknown; & alone &#; &#x110000; &#0;", "&unknown; & alone &#; &#x110000; &#0;"},
+    };
+    for (const auto& [source, decoded] : cases) EXPECT_EQ(DecodeHtmlEntities(source), decoded) << source;
+}
+
+// "abc" is 17 + 16 + 19 = 52 pixels and a space 8: eight words take 472 of
+// the 500 pixels of a line, a ninth would end at 532.
+std::string Words(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i) text += (i ? " abc" : "abc");
+    return text;
+}
+
+TEST_F(GameTextTest, LineBreaksGoBetweenWordsWhereThePrinterWouldWrap)
+{
+    ASSERT_EQ(DemoMeasureText(Words(8), gameTextWidth).endX, 472);
+    struct Case {
+        int words;
+        int breaks;   // -1: does not fit the box
+    };
+    for (const Case c : {Case{1, 0}, {8, 0}, {9, 1}, {16, 1}, {17, 2}, {24, 2}, {25, -1}}) {
+        std::string placed;
+        const auto problem = PlaceQuestionLineBreaks(Words(c.words), &placed);
+        if (c.breaks < 0) {
+            ASSERT_TRUE(problem) << c.words;
+            EXPECT_EQ(*problem, "the question takes 4 lines; its box shows 3");
+            continue;
+        }
+        ASSERT_FALSE(problem) << c.words << ": " << *problem;
+        EXPECT_EQ(std::count(placed.begin(), placed.end(), '/'), c.breaks) << placed;
+        // Every line is whole words and fits; nothing else changed.
+        std::string joined = placed;
+        std::replace(joined.begin(), joined.end(), '/', ' ');
+        EXPECT_EQ(joined, Words(c.words));
+        EXPECT_EQ(DemoMeasureText(placed, gameTextWidth).lines, c.breaks + 1) << placed;
+        for (size_t start = 0; start <= placed.size();) {
+            const size_t end = std::min(placed.find('/', start), placed.size());
+            EXPECT_EQ(DemoMeasureText(std::string_view(placed).substr(start, end - start), gameTextWidth).lines, 1);
+            start = end + 1;
+        }
+    }
+}
+
+TEST_F(GameTextTest, TheSourcesLineBreaksAreKept)
+{
+    std::string placed;
+    EXPECT_FALSE(PlaceQuestionLineBreaks("abc\n" + Words(9), &placed));
+    EXPECT_EQ(placed, "abc/" + Words(8) + "/abc");
+    EXPECT_TRUE(PlaceQuestionLineBreaks("a\nb\nc\nd", &placed));
+}
+
+TEST_F(GameTextTest, AnAnswerMustFitItsLineAfterItsNumber)
+{
+    // Answers start at column 30: seven words end at 442, eight at 502.
+    EXPECT_FALSE(AnswerLineProblem(Words(7)));
+    const auto problem = AnswerLineProblem(Words(8));
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(*problem, "it ends at column 502 of 500");
+    EXPECT_TRUE(AnswerLineProblem("two\nlines"));
+}
+
+TEST_F(GameTextTest, AComposedLineIsOneTheGameTakes)
+{
+    std::string line;
+    ASSERT_FALSE(ComposeQuestionLine({Words(9), {"yes", "no"}, 1, "car.png"}, &line));
+    EXPECT_EQ(line, "[..car.png]" + Words(8) + "/abc|2|yes|no|1|\n");
+    sQuestion question;
+    ASSERT_FALSE(ParseQuestionLine(line, &question));
+    EXPECT_EQ(QuestionPictureName(question.text), "car.png");
+    EXPECT_EQ(question.correctAnswer, 1);
+
+    const std::pair<sQuestionSource, std::string> refused[] = {
+        {{"Q", {"a"}, 0, ""}, "it has 1 answers"},
+        {{"Q", {"a", "b"}, 2, ""}, "not one of its answers"},
+        {{"", {"a", "b"}, 0, ""}, "the question is empty"},
+        {{"Q", {"a", ""}, 0, ""}, "answer 2 is empty"},
+        {{"Q", {"a", "b"}, 0, "../secret.png"}, "not a plain file name"},
+        {{"Q", {"a", "b"}, 0, "dir\\x.png"}, "not a plain file name"},
+        {{"Q", {"a", "b"}, 0, "a]b.png"}, "holds ']'"},
+        {{"Q", {"a", "b"}, 0, std::string(200, 'p')}, "longer than 199 bytes"},
+    };
+    for (const auto& [source, problem] : refused) {
+        const auto found = ComposeQuestionLine(source, &line);
+        ASSERT_TRUE(found) << problem;
+        EXPECT_TRUE(Contains(*found, problem)) << *found;
+    }
+}
+
+// ---- The command -------------------------------------------------------------------
+
+using ImportTest = ScratchFolderTest;
+
+const std::string csvFixture =
+    "\xEF\xBB\xBFQuestion,answer1,answer2,answer3,correct,picture,difficulty\r\n"
+    "\"Which city, in France, is the capital?\",Paris,Lyon,Nice,1,,easy\r\n"
+    "\"A question with a line\r\nbreak in it\",\"yes, sure\",\"no \"\"never\"\"\",,2,,\r\n"
+    "Caf\u00e9 or Stra\u00dfe?,Caf\u00e9,Stra\u00dfe,,2,,\r\n"
+    ",,,,,,\r\n"
+    "Bad correct,a,b,,3,,\r\n"
+    "Gap,a,,c,1,,\r\n"
+    "Chinese \u5b57,a,b,,1,,\r\n" +
+    Words(25) + ",a,b,,1,,\r\n"
+    "What is this?,A car,A boat,,1,car.png,\r\n"
+    "Escape,a,b,,1,../car.png,\r\n";
+
+TEST_F(ImportTest, ACsvFileBecomesQuestionLinesWithAReport)
+{
+    WriteText("quiz.csv", csvFixture);
+    WriteText("car.png", "not looked at");
+    const ToolRun run = Zubpack("import quiz.csv");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(ReadText("question.txt"),
+              "Which city, in France, is the/capital?|3|Paris|Lyon|Nice|0|\n"
+              "A question with a line/break in it|2|yes, sure|no \"never\"|1|\n"
+              "Cafe or Strasse?|2|Cafe|Strasse|1|\n"
+              "[..car.png]What is this?|2|A car|A boat|0|\n");
+    for (const char* expected : {
+             "quiz.csv:1: the column 'difficulty' is not used\n",
+             "quiz.csv:5: transliterated \u00e9 to e, \u00df to ss\n",
+             "quiz.csv:7: left out: correct is '3': it must be the number of the right answer, 1 to 2\n",
+             "quiz.csv:8: left out: answer2 is empty, but answer3 is not\n",
+             "quiz.csv:9: left out: the question: the font has no glyph for '\u5b57' (U+5B57)",
+             "quiz.csv:10: left out: the question takes 4 lines; its box shows 3\n",
+             "quiz.csv:12: left out: the picture '../car.png' is not a plain file name\n",
+             "quiz.csv: note: the font has no glyph for '\"', which the game prints as nothing\n",
+             "zubpack: import: 4 questions written to question.txt, 5 left out (lines 7, 8, 9, 10, 12), "
+             "1 transliterated\n"})
+        EXPECT_TRUE(Contains(run.output, expected)) << expected << "\n" << run.output;
+    EXPECT_FALSE(Contains(run.output, "car.png is not in")) << run.output;
+}
+
+TEST_F(ImportTest, AFileWithoutTheNeededColumnsImportsNothing)
+{
+    struct Case {
+        std::string text, message;
+    };
+    const Case cases[] = {
+        {"question,answer1,answer2\nQ,a,b\n", "quiz.csv:1: the header row has no column 'correct'"},
+        {"question;answer1;answer2;correct\nQ;a;b;1\n", "the header has no commas"},
+        {"question,answer1,answer2,correct,Answer1\n", "the column 'answer1' is named twice"},
+        {"question,answer1,answer2,correct\n\"Q,a,b,1\n", "quiz.csv:2: the quoted field that starts on this line never ends"},
+        {"question,answer1,answer2,correct\nQ,\xe9t\xe9,b,1\n", "quiz.csv:2: not UTF-8 text"},
+        {"question,answer1,answer2,correct\nQ,a|b,c,1\n", "no question could be imported"},
+        {"", "quiz.csv: holds no questions"},
+    };
+    for (const Case& c : cases) {
+        WriteText("quiz.csv", c.text);
+        const ToolRun run = Zubpack("import quiz.csv");
+        EXPECT_EQ(run.status, 1) << c.text << run.output;
+        EXPECT_TRUE(Contains(run.output, c.message)) << c.message << "\n" << run.output;
+        EXPECT_FALSE(fs::exists("question.txt")) << c.text;
+    }
+    EXPECT_EQ(Zubpack("import missing.csv").status, 1);
+}
+
+TEST_F(ImportTest, AnExistingQuestionFileIsNeverOverwritten)
+{
+    WriteText("quiz.csv", "question,answer1,answer2,correct\nNew one,a,b,2\n");
+    WriteText("question.txt", "Old one|2|a|b|0|");   // no line feed at its end
+
+    ToolRun run = Zubpack("import quiz.csv");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(Contains(run.output, "question.txt exists: use --append")) << run.output;
+    EXPECT_EQ(ReadText("question.txt"), "Old one|2|a|b|0|");
+
+    run = Zubpack("import quiz.csv --append");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(ReadText("question.txt"), "Old one|2|a|b|0|\nNew one|2|a|b|1|\n");
+    EXPECT_TRUE(Contains(run.output, "1 question added to question.txt")) << run.output;
+
+    run = Zubpack("import quiz.csv -o other.txt");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(ReadText("other.txt"), "New one|2|a|b|1|\n");
+
+    // The examples of zubpack new hold nothing of the author's.
+    WriteText("question.txt", ExampleQuestions());
+    run = Zubpack("import quiz.csv");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(ReadText("question.txt"), "New one|2|a|b|1|\n");
+    EXPECT_TRUE(Contains(run.output, "in place of the example questions")) << run.output;
+}
+
+TEST_F(ImportTest, OpenTriviaJsonIsDecodedAndReportedByLine)
+{
+    WriteText("trivia.json",
+              "{\"response_code\":0,\"results\":[\n"
+              "{\"type\":\"multiple\",\"difficulty\":\"easy\",\"category\":\"Music\",\n"
+              " \"question\":\"Who sang &quot;Smooth Criminal&quot;?\",\"correct_answer\":\"Michael Jackson\",\n"
+              " \"incorrect_answers\":[\"Prince\",\"Madonna\",\"Mot&ouml;rhead\"]},\n"
+              "{\"type\":\"boolean\",\"question\":\"Gold&#039;s symbol is Au.\",\"correct_answer\":\"True\","
+              "\"incorrect_answers\":[\"False\"]},\n"
+              "{\"type\":\"boolean\",\"question\":\"Pok&eacute;mon began in 1990 &amp; not later.\","
+              "\"correct_answer\":\"False\",\"incorrect_answers\":[\"True\"]},\n"
+              "{\"type\":\"multiple\",\"question\":\"Which band?\",\"correct_answer\":\"AC&#47;DC\","
+              "\"incorrect_answers\":[\"Kiss\"]},\n"
+              "{\"type\":\"essay\",\"question\":\"x\",\"correct_answer\":\"a\",\"incorrect_answers\":[]},\n"
+              "{\"question\":\"no type\"}\n"
+              "]}\n");
+    const ToolRun run = Zubpack("import trivia.json -o q.txt");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(ReadText("q.txt"),
+              "Who sang \"Smooth Criminal\"?|4|Michael Jackson|Prince|Madonna|Motorhead|0|\n"
+              "Gold's symbol is Au.|2|True|False|0|\n"
+              "Pokemon began in 1990 & not later.|2|True|False|1|\n");
+    for (const char* expected : {"trivia.json:2: transliterated \u00f6 to o\n",
+                                 "trivia.json:6: transliterated \u00e9 to e\n",
+                                 "trivia.json:7: left out: answer 1: the font has no '/'",
+                                 "trivia.json:8: left out: its type is 'essay'",
+                                 "trivia.json:9: left out: not a question of the Open Trivia Database",
+                                 "3 questions written to q.txt, 3 left out (lines 7, 8, 9), 2 transliterated"})
+        EXPECT_TRUE(Contains(run.output, expected)) << expected << "\n" << run.output;
+}
+
+TEST_F(ImportTest, JsonThatIsNotOpenTriviaImportsNothing)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"{\"results\": [\n{\"type\": }]}", "not valid JSON"},
+        {"{\"questions\": []}", "it has no \"results\" list"},
+        {"{\"response_code\": 1, \"results\": []}", "response_code 1"},
+    };
+    for (const auto& [text, message] : cases) {
+        WriteText("t.json", text);
+        const ToolRun run = Zubpack("import t.json");
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_TRUE(Contains(run.output, message)) << message << "\n" << run.output;
+        EXPECT_FALSE(fs::exists("question.txt"));
+    }
+    WriteText("t.json", "{\"results\": [\n{\"type\": }]}");
+    EXPECT_TRUE(Contains(Zubpack("import t.json").output, "line 2")) << "the parser's line";
+}
+
+} // namespace
