@@ -1,11 +1,14 @@
 // VD_OpenLib and VD_GetFile on any archive file: every entry is fetched by
-// name. A damaged archive must end in a fatal error, never a stray access.
+// name. A damaged archive must end in a fatal error, never a stray access,
+// and what opening holds in memory stays within the archive's size.
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 
 #include <strings.h>
@@ -29,9 +32,12 @@ const std::string& ArchivePath()
 
 sDemoLib lib;
 
+// Entries of one block share its buffer: each buffer is freed once.
 void ReleaseArchive()
 {
-    for (int i = 0; i < lib.entryCount; ++i) std::free(lib.directory[i].packed);
+    std::set<uint8_t*> buffers;
+    for (int i = 0; i < lib.entryCount; ++i) buffers.insert(lib.directory[i].packed);
+    for (uint8_t* buffer : buffers) std::free(buffer);
     lib = sDemoLib();
 }
 
@@ -60,6 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (currentArchive) std::abort();   // a damaged archive must not become current
         return 0;
     }
+    // Opening holds no more packed bytes than the archive has.
+    std::map<const uint8_t*, uint32_t> blocks;
+    for (int i = 0; i < lib.entryCount; ++i) blocks[lib.directory[i].packed] = lib.directory[i].packedLength;
+    size_t held = 0;
+    for (const auto& block : blocks) held += block.second;
+    if (held > size) std::abort();
     for (int i = 0; i < lib.entryCount; ++i) {
         // The get finds the last entry of the name.
         int found = i;

@@ -7,21 +7,16 @@
 // The harness works in a folder of its own: "question.txt" (the input) and
 // "loose.pcx" lie on disk, "pic.pcx" (128 x 128) and "small.pcx" (2 x 1) in
 // an archive that is current while the questions load and are prepared.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "diag/log.h"
 #include "files/archive.h"
 #include "files/archive_write.h"
-#include "files/pack.h"
 #include "fuzz_support.h"
 #include "game/category.h"
 #include "game/game_random.h"
@@ -34,80 +29,21 @@ using Bytes = std::vector<uint8_t>;
 // Draws prepared per input: enough to go round a small pool twice.
 constexpr int maxDraws = 24;
 
-// An 8-bit PCX of one colour.
-Bytes PcxBytes(int width, int height, uint8_t index)
-{
-    Bytes bytes(128, 0);
-    bytes[0] = 10;
-    bytes[1] = 5;
-    bytes[2] = 1;
-    bytes[3] = 8;
-    bytes[8] = uint8_t(width - 1);
-    bytes[9] = uint8_t((width - 1) >> 8);
-    bytes[10] = uint8_t(height - 1);
-    bytes[11] = uint8_t((height - 1) >> 8);
-    bytes[65] = 1;
-    for (size_t left = size_t(width) * height; left > 0;) {
-        const size_t run = left < 63 ? left : 63;
-        bytes.push_back(uint8_t(0xC0 | run));
-        bytes.push_back(index);
-        left -= run;
-    }
-    bytes.push_back(12);
-    for (int i = 0; i < 256; ++i)
-        for (int c = 0; c < 3; ++c) bytes.push_back(uint8_t(i * (c + 1)));
-    return bytes;
-}
-
-void WriteBytes(const char* name, const uint8_t* data, size_t size)
-{
-    FILE* file = std::fopen(name, "wb");
-    if (!file || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) std::abort();
-}
-
-sLibSource Entry(const String& name, const Bytes& bytes)
-{
-    return {name, VD_Pack(bytes), uint32_t(bytes.size())};
-}
-
 sDemoLib pictures;
-int homeFolder = -1, workFolder = -1;
-
-// The harness's folder is the working directory only while an input runs:
-// the fuzzer's own paths may be relative to the one it was started in.
-struct InWorkFolder {
-    InWorkFolder()
-    {
-        if (fchdir(workFolder) != 0) std::abort();
-    }
-    ~InWorkFolder()
-    {
-        if (fchdir(homeFolder) != 0) std::abort();
-    }
-};
 
 void Start()
 {
     FuzzInstallFatalHook();
     LogInit();
-    namespace fs = std::filesystem;
-    static const fs::path folder = fs::temp_directory_path() / ("zub_question_fuzz_" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    homeFolder = open(".", O_RDONLY | O_DIRECTORY);
-    workFolder = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (homeFolder < 0 || workFolder < 0) std::abort();
-    std::atexit([] {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    });
-    InWorkFolder inFolder;
+    FuzzMakeWorkFolder("question");
+    FuzzInWorkFolder inFolder;
 
-    const Bytes loose = PcxBytes(questionPictureSize, questionPictureSize, 3);
-    WriteBytes("loose.pcx", loose.data(), loose.size());
-    const std::vector<sLibSource> entries = {Entry("pic.pcx", PcxBytes(questionPictureSize, questionPictureSize, 7)),
-                                             Entry("small.pcx", PcxBytes(2, 1, 9))};
+    const Bytes loose = FuzzPcxBytes(questionPictureSize, questionPictureSize, 3);
+    FuzzWriteFile("loose.pcx", loose.data(), loose.size());
+    const std::vector<sLibSource> entries = {FuzzLibEntry("pic.pcx", FuzzPcxBytes(questionPictureSize, questionPictureSize, 7)),
+                                             FuzzLibEntry("small.pcx", FuzzPcxBytes(2, 1, 9))};
     const Bytes archive = VD_BuildLib(entries);
-    WriteBytes("pictures.zub", archive.data(), archive.size());
+    FuzzWriteFile("pictures.zub", archive.data(), archive.size());
     VD_OpenLib(&pictures, "pictures.zub");
 }
 
@@ -137,8 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static bool started = (Start(), true);
     (void)started;
-    InWorkFolder inFolder;
-    WriteBytes("question.txt", data, size);
+    FuzzInWorkFolder inFolder;
+    FuzzWriteFile("question.txt", data, size);
 
     sCategory category;
     category.archive = &pictures;

@@ -56,7 +56,37 @@ bool ReadAt(FILE* file, long long offset, void* destination, size_t count)
     return std::fread(destination, 1, count, file) == count;
 }
 
-bool SameNameIgnoringCase(const char* a, const char* b)
+// The first entry whose block starts where entry `index`'s does.
+int FirstEntryOfBlock(const sLibEntry* directory, int index)
+{
+    int first = 0;
+    while (directory[first].offset != directory[index].offset) ++first;
+    return first;
+}
+
+// Entries may share a block (a writer may store one file once for two
+// names), but a block that overlaps another without being the same one is
+// damage: entries could then claim the same bytes over and over.
+void CheckBlocksApart(const char* name, const sLibEntry* directory, const std::vector<uint32_t>& lengths)
+{
+    std::vector<int> order(lengths.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [directory](int a, int b) { return directory[a].offset < directory[b].offset; });
+    for (size_t k = 1; k < order.size(); ++k) {
+        const sLibEntry& before = directory[order[k - 1]];
+        const sLibEntry& entry = directory[order[k]];
+        if (entry.offset == before.offset) continue;
+        const long long beforeEnd = (long long)before.offset + 4 + lengths[size_t(order[k - 1])];
+        if (entry.offset < beforeEnd)
+            DemoFatalError("!!![DEMOLIB] VD_OpenLib: %s is damaged: entry %s: its block at %u overlaps "
+                           "the block of entry %s", name, entry.name, entry.offset, before.name);
+    }
+}
+
+} // namespace
+
+bool VD_SameNameIgnoringCase(const char* a, const char* b)
 {
     for (;; ++a, ++b) {
         unsigned char x = static_cast<unsigned char>(*a);
@@ -67,8 +97,6 @@ bool SameNameIgnoringCase(const char* a, const char* b)
         if (x == 0) return true;
     }
 }
-
-} // namespace
 
 sDemoLib* VD_OpenLib(sDemoLib* lib, const String& fileName)
 {
@@ -109,7 +137,8 @@ sDemoLib* VD_OpenLib(sDemoLib* lib, const String& fileName)
         LogPrint("   [DEMOLIB] Found: %s", entry.name);
     }
 
-    std::vector<Buffer> blocks(static_cast<size_t>(count));
+    // A block is its 4-byte length and the packed bytes after it.
+    std::vector<uint32_t> lengths(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         sLibEntry& entry = directory[i];
         if (entry.size > uint32_t(INT32_MAX))
@@ -119,24 +148,41 @@ sDemoLib* VD_OpenLib(sDemoLib* lib, const String& fileName)
         if ((long long)entry.offset + 4 > fileSize || !ReadAt(file.get(), entry.offset, prefix, 4))
             DemoFatalError("!!![DEMOLIB] VD_OpenLib: %s is damaged: entry %s: block offset %u "
                            "is beyond the end of the file", name, entry.name, entry.offset);
-        uint32_t length = ReadLe32(prefix);
-        if ((long long)entry.offset + 4 + length > fileSize)
+        lengths[i] = ReadLe32(prefix);
+        if ((long long)entry.offset + 4 + lengths[i] > fileSize)
             DemoFatalError("!!![DEMOLIB] VD_OpenLib: %s is damaged: entry %s: packed length %u "
-                           "runs past the end of the file", name, entry.name, length);
+                           "runs past the end of the file", name, entry.name, lengths[i]);
+    }
+    CheckBlocksApart(name, directory.get(), lengths);
+
+    // Entries of one block share one copy of it, so what an archive takes
+    // in memory stays within its size.
+    std::vector<Buffer> blocks;
+    std::vector<uint8_t*> packed(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        sLibEntry& entry = directory[i];
+        const uint32_t length = lengths[i];
         LogPrint("   [DEMOLIB] Loading: %s, %d bytes", entry.name, int(length));
-        blocks[i] = Allocate(length);
-        if (std::fread(blocks[i].get(), 1, length, file.get()) != length)
+        entry.packedLength = length;
+        const int first = FirstEntryOfBlock(directory.get(), i);
+        if (first < i) {
+            packed[i] = packed[first];
+            continue;
+        }
+        blocks.push_back(Allocate(length));
+        packed[i] = blocks.back().get();
+        if (!ReadAt(file.get(), (long long)entry.offset + 4, packed[i], length))
             DemoFatalError("!!![DEMOLIB] VD_OpenLib: %s: entry %s: reading %u bytes failed",
                            name, entry.name, length);
-        entry.packedLength = length;
     }
 
     lib->fileName = fileName;
     lib->entryCount = count;
     for (int i = 0; i < count; ++i) {
         lib->directory[i] = directory[i];
-        lib->directory[i].packed = blocks[i].release();
+        lib->directory[i].packed = packed[i];
     }
+    for (Buffer& block : blocks) block.release();   // the archive owns them now
     currentArchive = lib;
     return lib;
 }
@@ -150,7 +196,7 @@ sMemFile VD_GetFile(const String& name)
     if (name.find('\0') == String::npos) {
         int count = std::clamp<int>(lib->entryCount, 0, libMaxEntries);
         for (int i = 0; i < count; ++i)
-            if (SameNameIgnoringCase(lib->directory[i].name, name.c_str())) found = i;
+            if (VD_SameNameIgnoringCase(lib->directory[i].name, name.c_str())) found = i;
     }
     if (found < 0) return OpenDosFile(name);
 
@@ -247,7 +293,10 @@ bool VD_ReadLine(sMemFile* file, char* buffer, size_t bufferSize)
     if (bufferSize >= 2) buffer[kept++] = '\n';
     if (bufferSize >= 1) buffer[kept] = '\0';
 
-    // Past the whole line and its '\n', or one beyond the size at the end.
-    file->position += int32_t(length) + 1;
+    // Past the whole line and its '\n', or one beyond the size at the end;
+    // at the end of an entry of the largest size that is past INT32_MAX, and
+    // the position stops at the size instead, which reads as the end too.
+    const int64_t next = int64_t(file->position) + int64_t(length) + 1;
+    file->position = int32_t(std::min<int64_t>(next, INT32_MAX));
     return fits;
 }

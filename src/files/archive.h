@@ -62,6 +62,9 @@ bool VD_ReadLine(sMemFile* file, char* buffer, size_t bufferSize);
 // Entry `index` of an archive unpacked into a new buffer, without the log
 // line of VD_GetFile; a damaged entry is a fatal error naming archive and entry.
 sMemFile VD_UnpackEntry(const sDemoLib* lib, int index);
+// Names as the archive compares them: whole, the ASCII letters A to Z equal
+// to a to z, every other byte as it is.
+bool VD_SameNameIgnoringCase(const char* a, const char* b);
 // True for a name that stays in the working directory: not empty, not "."
 // or "..", and no '/', '\\' or NUL in it.
 bool VD_IsPlainFileName(const String& name);

@@ -16,6 +16,15 @@ const std::array<sRank, rankCount> defaultRanks = {{
 
 namespace {
 
+// True for a name ending in ".zbk" in any case mix: archives copied from
+// other systems often come as "MUSIC.ZBK".
+bool IsCategoryArchiveName(const String& name)
+{
+    constexpr size_t extensionLength = 4;
+    return name.size() >= extensionLength &&
+           VD_SameNameIgnoringCase(name.c_str() + name.size() - extensionLength, ".zbk");
+}
+
 // The "*.zbk" files of the working directory, sorted by name for an order
 // that does not depend on the file system.
 std::vector<String> ListCategoryArchives()
@@ -26,7 +35,7 @@ std::vector<String> ListCategoryArchives()
     for (fs::directory_iterator it(".", error), end; !error && it != end; it.increment(error)) {
         const String name = it->path().filename().string();
         std::error_code typeError;
-        if (name.ends_with(".zbk") && it->is_regular_file(typeError)) names.push_back(name);
+        if (IsCategoryArchiveName(name) && it->is_regular_file(typeError)) names.push_back(name);
     }
     std::sort(names.begin(), names.end());
     return names;

@@ -33,9 +33,10 @@ struct sCategory {
 // The table of a category that has no rank file yet.
 extern const std::array<sRank, rankCount> defaultRanks;
 
-// Loads every "*.zbk" of the working directory, in file-name order, into the
-// catalogue (at most maxCategories; the rest are logged and left out). None
-// at all is a fatal error. The interface archive is current afterwards.
+// Loads every "*.zbk" of the working directory (the extension in any case
+// mix), in file-name order, into the catalogue (at most maxCategories; the
+// rest are logged and left out). None at all is a fatal error. The interface
+// archive is current afterwards.
 void InitCategories(sGameContext* context);
 // Loads one category from its archive file.
 sCategory* LoadCategory(sCategory* category, const String& archiveFileName);

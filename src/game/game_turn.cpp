@@ -24,6 +24,12 @@ int PointsFor(uint32_t elapsed)
     return 0;
 }
 
+// Past the tenth question the game is over (hidden mode has no end).
+bool TenQuestionsPlayed(const sGame* game)
+{
+    return !game->hiddenMode && game->questionNumber > questionsPerGame;
+}
+
 void DrawScore(sGame* game)
 {
     std::fill_n(game->textBuffer.begin(), scoreBox.width * scoreBox.height, 0);
@@ -86,7 +92,7 @@ int GameTurnFrame(sGame* game, sCategory* category, int leaveSample)
     game->category = category;
     if (game->startNewGame) StartNewGame(game);
     // The eleventh question is drawn by the last answer but never shown.
-    if (!game->hiddenMode && game->questionNumber == questionsPerGame + 1) return TurnGameOver;
+    if (TenQuestionsPlayed(game)) return TurnGameOver;
 
     if (game->redraw) {
         game->redraw = false;
@@ -101,6 +107,10 @@ int GameTurnFrame(sGame* game, sCategory* category, int leaveSample)
     if (!game->hiddenMode && remaining <= 0) {
         DemoSoundPlaySample(game->wrongSample);
         NextQuestion(game);
+        // The tenth question timed out: the next frame ends the game as after
+        // a tenth answer, and a key waiting now is left for the score screen
+        // rather than answering the eleventh question, which is never shown.
+        if (TenQuestionsPlayed(game)) return TurnGoOn;
     }
 
     if (DemoKeyWaiting()) {

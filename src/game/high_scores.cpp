@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "game/category.h"
 #include "game/game_context.h"
@@ -68,13 +69,16 @@ void PrintCentered(sGameContext* context, int y, const char* format, ...)
     std::vsnprintf(text, sizeof text, format, arguments);
     va_end(arguments);
 
+    // Only the first line is shown: a '/' ends it and is centred by its own
+    // width; a line that wraps is shown by its first part across the whole
+    // width.
+    const int firstLine = int(std::strcspn(text, "/"));
     StartTextBlock(context, centredTextWidth);
-    DemoPrintf("%s", text);
-    // A text that wraps is shown by its first line across the whole width.
+    DemoPrintf("%.*s", firstLine, text);
     const int width = textLineY > 0 ? centredTextWidth : DemoGetTextX();
     if (width <= 0) return;
     StartTextBlock(context, width);
-    DemoPrintf("%s", text);
+    DemoPrintf("%.*s", firstLine, text);
     ShowTextBlock(context, (screenWidth - width) / 2, y, width);
 }
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "diag/log.h"
@@ -16,9 +17,18 @@ size_t WriteToFile(const void* data, size_t size, FILE* file) { return std::fwri
 
 bool WriteAll(FILE* file, const void* data, size_t size) { return rankFileWrite(data, size, file) == size; }
 
+// A file system that cannot sync (some network and host-shared ones) says so
+// with EINVAL or ENOTSUP: the data was written all the same.
+bool SyncToDisk(FILE* file)
+{
+    if (rankFileSync(fileno(file)) == 0) return true;
+    return errno == EINVAL || errno == ENOTSUP;
+}
+
 } // namespace
 
 RankFileWriter rankFileWrite = WriteToFile;
+RankFileSyncer rankFileSync = fsync;
 
 bool WriteRankEntry(FILE* file, const sRank& rank)
 {
@@ -48,7 +58,7 @@ bool ReadRankEntry(FILE* file, sRank* rank)
 
 String RankFileNameFor(const String& archiveFileName)
 {
-    return archiveFileName.substr(0, archiveFileName.find('.')) + ".zbh";
+    return archiveFileName.substr(0, archiveFileName.rfind('.')) + ".zbh";
 }
 
 void ReadRankFile(sCategory* category)
@@ -72,7 +82,7 @@ void WriteRankFile(const sCategory* category)
     FILE* file = std::fopen(temporary.c_str(), "wb");
     bool written = file != nullptr;
     for (const sRank& rank : category->ranks) written = written && WriteRankEntry(file, rank);
-    written = written && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+    written = written && std::fflush(file) == 0 && SyncToDisk(file);
     if (file && std::fclose(file) != 0) written = false;
     written = written && std::rename(temporary.c_str(), rankFile.c_str()) == 0;
     if (!written) {

@@ -29,7 +29,8 @@ bool WriteRankEntry(FILE* file, const sRank& rank);
 // Reads one entry; false, with the entry left as it was, when the file ends
 // early or holds a name length over 255.
 bool ReadRankEntry(FILE* file, sRank* rank);
-// The rank file of an archive: its name up to the first '.', then ".zbh".
+// The rank file of an archive: its name less its final extension, then
+// ".zbh" ("music.zbk" and "music.old.zbk" keep tables of their own).
 String RankFileNameFor(const String& archiveFileName);
 // Replaces the category's entries with those of its rank file, when it has
 // one. A damaged file keeps the entries read before the damage.
@@ -43,3 +44,7 @@ void WriteRankFile(const sCategory* category);
 // a write fail.
 using RankFileWriter = size_t (*)(const void* data, size_t size, FILE* file);
 extern RankFileWriter rankFileWrite;
+// The new table is synced to disk through this (fsync) before the rename;
+// tests replace it to play a file system that cannot sync.
+using RankFileSyncer = int (*)(int fd);
+extern RankFileSyncer rankFileSync;

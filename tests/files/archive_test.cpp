@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -272,6 +273,25 @@ TEST(ReadLine, LongLinesAreCutAndSkipped)
     ExpectLines("abc", 1, {{"", 4, false}});
 }
 
+TEST(ReadLine, TheLastLineOfAnEntryOfTheLargestSizeEndsTheReading)
+{
+    // INT32_MAX bytes of address space; only the last page is ever touched.
+    const size_t size = INT32_MAX;
+    void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (memory == MAP_FAILED) GTEST_SKIP() << "no room for 2 GiB of address space";
+    uint8_t* bytes = static_cast<uint8_t*>(memory);
+    std::memcpy(bytes + size - 3, "end", 3);
+    sMemFile file{bytes, INT32_MAX, 1, INT32_MAX - 3};
+    char buffer[16];
+    EXPECT_TRUE(VD_ReadLine(&file, buffer, sizeof buffer));
+    EXPECT_STREQ(buffer, "end\n");
+    EXPECT_EQ(file.position, INT32_MAX);
+    EXPECT_TRUE(VD_ReadLine(&file, buffer, sizeof buffer));   // past the end: an empty line
+    EXPECT_STREQ(buffer, "\n");
+    EXPECT_EQ(file.position, INT32_MAX);
+    munmap(memory, size);
+}
+
 class DamagedArchive : public ArchiveTest {
 protected:
     Bytes good = BuildArchive({Entry("first.txt", "hello"), Entry("second.txt", "world!")});
@@ -314,6 +334,39 @@ TEST_F(DamagedArchive, OpenNamesTheArchiveAndWhatIsWrong)
     std::memset(&noNameEnd[directoryAt + libEntrySize], 'x', 128);
     ExpectFatal(noNameEnd, "the name of entry 1 has no end");
     ExpectFatal(Bytes(good.begin(), good.end() - 1), "bad.zub is damaged");
+}
+
+TEST_F(ArchiveTest, EntriesOfOneBlockShareOneCopyOfIt)
+{
+    // Every entry of a full directory points at the first block.
+    std::vector<RawEntry> entries;
+    for (int i = 0; i < libMaxEntries; ++i) entries.push_back(Entry("e" + std::to_string(i), "shared"));
+    Bytes bytes = BuildArchive(entries);
+    const size_t directoryAt = bytes.size() - size_t(libEntrySize) * libMaxEntries;
+    for (int i = 0; i < libMaxEntries; ++i) PutLe32(bytes, directoryAt + size_t(libEntrySize) * i + 128, 4);
+    Write("shared.zub", bytes);
+    sDemoLib* lib = VD_OpenLib(new sDemoLib, "shared.zub");
+    for (int i = 0; i < libMaxEntries; ++i) EXPECT_EQ(lib->directory[i].packed, lib->directory[0].packed) << i;
+    sMemFile last = VD_GetFile("e511");
+    EXPECT_EQ(AsText(last), "shared");
+    VD_CloseFile(&last);
+}
+
+TEST_F(DamagedArchive, ABlockOverlappingAnotherIsDamage)
+{
+    // The first block's packed bytes: a tag byte at 8, then eight zero
+    // literals, which read as a zero length from byte 9 on.
+    const RawEntry zeros = Entry("first.txt", std::string(8, '\0'));
+    const Bytes two = BuildArchive({zeros, Entry("second.txt", "world!")});
+    const size_t secondAt = two.size() - libEntrySize;
+    for (uint32_t offset : {9u, 12u}) {
+        SCOPED_TRACE(offset);
+        Bytes overlapping = two;
+        PutLe32(overlapping, secondAt + 128, offset);
+        PutLe32(overlapping, secondAt + 132, 0);
+        ExpectFatal(overlapping, "bad.zub is damaged: entry second.txt: its block at " + std::to_string(offset) +
+                                     " overlaps the block of entry first.txt");
+    }
 }
 
 TEST_F(DamagedArchive, GetNamesTheEntryAndTheDamage)

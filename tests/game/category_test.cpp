@@ -3,6 +3,7 @@
 
 #include "game_fixture.h"
 #include "game/category.h"
+#include "game/high_scores.h"
 #include "game/rank_file.h"
 
 namespace {
@@ -77,13 +78,38 @@ TEST_F(CategoryTest, TheDefaultTableIsTheOneOfTheGame)
     }
 }
 
-TEST_F(CategoryTest, TheRankFileNameEndsAtTheFirstDot)
+TEST_F(CategoryTest, TheRankFileNameIsTheArchiveNameLessItsFinalExtension)
 {
-    EXPECT_EQ(RankFileNameFor("a.b.zbk"), "a.zbh");
-    EXPECT_EQ(RankFileNameFor("music.zbk"), "music.zbh");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"music.zbk", "music.zbh"}, {"a.b.zbk", "a.b.zbh"}, {"MUSIC.ZBK", "MUSIC.zbh"}, {".zbk", ".zbh"}};
+    for (const auto& [archive, rankFile] : cases) EXPECT_EQ(RankFileNameFor(archive), rankFile) << archive;
+}
+
+TEST_F(CategoryTest, ArchivesThatDifferAfterTheFirstDotKeepTablesOfTheirOwn)
+{
     WriteCategory({.archive = "a.b.zbk"});
+    WriteCategory({.archive = "a.c.zbk"});
+    WriteFile("a.b.zbh", RankBytes(Numbered(rankCount)));
     Start();
-    EXPECT_EQ(Category()->rankFileName, "a.zbh");
+    ASSERT_EQ(context->categoryCount, 2);
+    EXPECT_EQ(Category(0)->ranks[0].name, "player0");
+    EXPECT_EQ(Category(1)->ranks[0].name, defaultRanks[0].name);
+    context->currentCategory = 1;
+    InsertRank(context, "NEW", 50);
+    EXPECT_EQ(ReadFile("a.b.zbh"), RankBytes(Numbered(rankCount))) << "the other category's table was overwritten";
+    EXPECT_TRUE(fs::exists("a.c.zbh"));
+}
+
+TEST_F(CategoryTest, TheExtensionMatchesInAnyCaseMix)
+{
+    WriteCategory({.archive = "MUSIC.ZBK", .infoText = "Music\n"});
+    WriteCategory({.archive = "art.Zbk", .infoText = "Art\n"});
+    WriteFile("zbk", TextBytes("no extension"));
+    Start();
+    ASSERT_EQ(context->categoryCount, 2);
+    EXPECT_EQ(Category(0)->archive->fileName, "MUSIC.ZBK");
+    EXPECT_EQ(Category(0)->rankFileName, "MUSIC.zbh");
+    EXPECT_EQ(Category(1)->archive->fileName, "art.Zbk");
 }
 
 TEST_F(CategoryTest, TheNameIsTheFirstLineOfTheInfoTextCarriageReturnIncluded)

@@ -90,6 +90,7 @@ void GameTest::SetUp()
     ScratchFolderTest::SetUp();
     randomSeed = 1;
     rankFileWrite = [](const void* data, size_t size, FILE* file) { return std::fwrite(data, 1, size, file); };
+    rankFileSync = fsync;
     StartFramework();
 }
 

@@ -158,6 +158,27 @@ TEST_F(GameTurnTest, TenQuestionsThenTheScoreScreenWithElevenDrawn)
     EXPECT_EQ(ScreenAt(5, 5), PictureAt(context->scorePicture, 5, 5));
 }
 
+TEST_F(GameTurnTest, ATenthQuestionTimingOutWithADigitWaitingEndsTheGame)
+{
+    Begin();
+    for (int i = 0; i < 9; ++i) AnswerRight(start + 100 * (i + 1));
+    ASSERT_EQ(Game()->questionNumber, 10);
+    ASSERT_EQ(Game()->score, 45);
+    At(Game()->questionStartTime + 9991);
+    Key('1');
+    Frame();   // the time-out frame of question 10
+    EXPECT_EQ(Game()->questionNumber, 11);
+    EXPECT_EQ(Game()->score, 45);
+    EXPECT_EQ(UsedQuestions(), 11);
+    EXPECT_TRUE(DemoKeyWaiting()) << "the digit answered the eleventh question";
+    Frame();
+    EXPECT_EQ(context->screenState, ScreenScore);
+    EXPECT_EQ(Game()->score, 45);
+    Frame();   // the score screen takes the digit as the first character of a name
+    EXPECT_EQ(ScreenAt(5, 5), PictureAt(context->scorePicture, 5, 5));
+    EXPECT_EQ(context->playerName, "1");
+}
+
 TEST_F(GameTurnTest, EscLeavesForTheMenuAndTheNextGameStartsAfresh)
 {
     Begin();

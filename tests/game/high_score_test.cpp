@@ -173,15 +173,21 @@ TEST_F(HighScoreTest, AStoredTableIsReadAtTheNextStart)
     EXPECT_EQ(Category()->ranks[2].name, "h-bop");
 }
 
-TEST_F(HighScoreTest, PrintCenteredCentresByTheMeasuredWidth)
+TEST_F(HighScoreTest, PrintCenteredCentresTheFirstLineByItsMeasuredWidth)
 {
-    for (const char* text : {"a", "your score: 12345", "mmmmmmmm"}) {
+    struct Case {
+        const char* text;
+        const char* firstLine;
+    };
+    for (const Case c : {Case{"a", "a"}, Case{"your score: 12345", "your score: 12345"}, Case{"mmmmmmmm", "mmmmmmmm"},
+                         Case{"Music/old tunes", "Music"}}) {
         DemoCopyScreen(context->screen, context->scorePicture.data());
-        PrintCentered(context, 300, "%s", text);
-        const int width = DemoMeasureText(text, 500).endX;
+        PrintCentered(context, 300, "%s", c.text);
+        const int width = DemoMeasureText(c.firstLine, 500).endX;
         const auto [left, right] = MarkedColumns(300);
-        EXPECT_EQ(left, (640 - width) / 2) << text;
-        EXPECT_LE(right, (640 - width) / 2 + width - 1) << text;
+        EXPECT_EQ(left, (640 - width) / 2) << c.text;
+        EXPECT_LE(right, (640 - width) / 2 + width - 1) << c.text;
+        EXPECT_FALSE(Marked(0, 325, 640)) << c.text;
     }
 }
 

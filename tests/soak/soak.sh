@@ -311,7 +311,7 @@ while [ "$(elapsed)" -lt $((minutes * 60)) ]; do
     [ $((round % 7)) -eq 1 ] && { sleep 0.3; shot "round-$round-fps"; }
     press F11
 
-    rank_file="$game/${archives[$category]%%.*}.zbh"
+    rank_file="$game/${archives[$category]%.*}.zbh"
     before_table=$(read_table "$rank_file")
     lowest=$(lowest_score "$rank_file")
 

@@ -297,9 +297,10 @@ bool WriteConstellation(const std::filesystem::path& outDir, const std::string& 
         DrawStar(img, x, y, figure->stars[i].magnitude);
     }
     if (markedIndex >= 0) {
-        // Plain copies for the lambda below: clang 14 cannot capture structured bindings.
-        const auto [markX, markY] = screen(size_t(markedIndex));
-        const float x = markX, y = markY;
+        // Plain variables, not a structured binding: clang 14, which builds
+        // the fuzz tree, cannot capture a binding in a lambda.
+        const auto marked = screen(size_t(markedIndex));
+        const float x = marked.first, y = marked.second;
         const float r = DiscRadius(figure->stars[size_t(markedIndex)].magnitude) + 4.5f;
         FillShape(img, int(x - r - 3), int(y - r - 3), int(x + r + 4), int(y + r + 4), 4, Rgb8(255, 190, 40),
                   [=](float px, float py) { return std::abs(std::hypot(px - x, py - y) - r) < 1.1f; });
