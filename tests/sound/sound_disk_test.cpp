@@ -280,9 +280,18 @@ TEST_F(SoundDiskTest, TheMixerTakesEveryStockSample)
         ASSERT_GE(index, 0);
         EXPECT_NE(samples[index], 0u) << "the mixer refused " << name;
     }
+    // The device mixes as fast as it can from its opening on: on a slow
+    // machine seconds of silence can come before the sample is played, so
+    // the sample is looked for only in what was mixed after that.
+    ASSERT_TRUE(WaitForOutput(0.1));
+    const size_t before = fs::file_size(output) / 2;
     DemoSoundPlaySample(0);
-    ASSERT_TRUE(WaitForOutput(2));
-    EXPECT_GT(WindowPeaks(StopAndRead(2), 2.0).at(0), 1000) << "correct.wav is silent";
+    const double total = double(before) / 2 / outputRate + 2;
+    ASSERT_TRUE(WaitForOutput(total));
+    const std::vector<int16_t> out = StopAndRead(total);
+    ASSERT_GT(out.size(), before);
+    const std::vector<int16_t> after(out.begin() + static_cast<std::ptrdiff_t>(before), out.end());
+    EXPECT_GT(WindowPeaks(after, double(after.size()) / 2 / outputRate).at(0), 1000) << "correct.wav is silent";
 }
 #else
 TEST_F(SoundDiskTest, TheStockModulePlaysAndKeepsPlaying)
