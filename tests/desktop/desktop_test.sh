@@ -247,7 +247,7 @@ from_desktop
 setxkbmap de || fail "setxkbmap de failed"
 mapfile -t archives < <(cd "$work/play" && LC_ALL=C ls -1 -- *.zbk)
 archive=${archives[0]}
-rank_file="$work/play/${archive%%.*}.zbh"
+rank_file="$work/play/${archive%.*}.zbh"
 mkdir "$work/questions"
 "$zubpack" extract "$work/play/$archive" question.txt -C "$work/questions" >/dev/null ||
     fail "cannot extract question.txt from $archive"

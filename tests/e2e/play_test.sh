@@ -82,7 +82,7 @@ cp "$play/interface.zub" "$play"/*.zbk "$work/play/"
 mapfile -t archives < <(cd "$work/play" && LC_ALL=C ls -1 -- *.zbk)
 chosen=$((1 % ${#archives[@]}))   # the second category, when there is one
 archive=${archives[$chosen]}
-rank_file="$work/play/${archive%%.*}.zbh"
+rank_file="$work/play/${archive%.*}.zbh"
 note "category $chosen: $archive"
 
 # The chosen category's questions, for dealing them as the game does.
