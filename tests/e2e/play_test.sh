@@ -8,13 +8,13 @@
 #     category's high-score file.
 # A screenshot of every screen goes to the output folder.
 #
-# usage: play_test.sh ZUB PLAY_FOLDER OUTPUT_FOLDER [ZUBPACK]
+# usage: play_test.sh ZUB PLAY_FOLDER OUTPUT_FOLDER ZUBPACK
 set -u
 
 zub=$1
 play=$2
 out=$3
-zubpack=${4:-}
+zubpack=$4
 skip=77
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -23,6 +23,7 @@ note() { echo "e2e: $*"; }
 . "$(dirname "$0")/../support/play_helpers.sh"
 
 [ -x "$zub" ] || fail "no game binary at $zub"
+[ -x "$zubpack" ] || fail "no zubpack at $zubpack"
 if [ ! -f "$play/interface.zub" ] || ! ls "$play"/*.zbk >/dev/null 2>&1; then
     echo "SKIP: no stock content in $play yet"
     exit $skip
@@ -87,13 +88,8 @@ note "category $chosen: $archive"
 
 # The chosen category's questions, for dealing them as the game does.
 mkdir "$work/questions"
-if [ -n "$zubpack" ] && [ -x "$zubpack" ]; then
-    "$zubpack" extract "$work/play/$archive" question.txt -C "$work/questions" >/dev/null ||
-        fail "cannot extract question.txt from $archive"
-else
-    cp "$(dirname "$0")/../../content/${archive%.zbk}/question.txt" "$work/questions/" ||
-        fail "no question file for $archive"
-fi
+"$zubpack" extract "$work/play/$archive" question.txt -C "$work/questions" >/dev/null ||
+    fail "cannot extract question.txt from $archive"
 load_questions "$work/questions/question.txt"
 [ "$count" -ge 11 ] || fail "$archive holds $count questions, the test wants 11 or more"
 
