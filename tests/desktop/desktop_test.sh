@@ -168,10 +168,15 @@ wait_screen() {
 desktop_back() {
     wait_mode 1280x1024 || fail "$1: the desktop stays at $(mode)"
 }
+# Waits up to five seconds for the server to drop the ended game's windows.
 nothing_left() {
     local left
-    left=$(xwininfo -root -tree | grep -cF -e "\"$title\"" -e '"Fatal error"')
-    [ "$left" -eq 0 ] || fail "$1: $left windows of the game are left: $(xwininfo -root -tree | grep -F '"')"
+    for _ in $(seq 50); do
+        left=$(xwininfo -root -tree | grep -cF -e "\"$title\"" -e '"Fatal error"')
+        [ "$left" -eq 0 ] && return 0
+        sleep 0.1
+    done
+    fail "$1: $left windows of the game are left: $(xwininfo -root -tree | grep -F '"')"
 }
 
 mkdir "$work/play" "$work/empty"
@@ -238,7 +243,6 @@ kill -INT "$zub_pid"
 wait_end "SIGINT did not end the game during its fatal box"
 [ "$status" -eq 1 ] || fail "status $status after SIGINT during the fatal box, 1 expected"
 desktop_back "SIGINT during the fatal box"
-sleep 0.5
 nothing_left "SIGINT during the fatal box"
 
 # ---------------------------------------------------------------------------
