@@ -18,6 +18,7 @@
 #include "game/questions.h"
 #include "game/screen_layout.h"
 #include "game_fatal.h"
+#include "game_text.h"
 #include "gfx/font.h"
 #include "gfx/picture.h"
 #include "shell/demo_sys.h"
@@ -158,14 +159,11 @@ void CheckQuestion(sArchiveCheck& check, const sQuestion& question, const String
                                      " lines; its box shows " + std::to_string(questionBoxLines));
 
     for (int j = 0; j < question.answerCount; ++j) {
-        const std::string_view answer = Printed(question.answers[j]);
-        if (DemoMeasureText(answer, gameTextWidth, answerTextX).lines <= 1) continue;
+        const String answer(Printed(question.answers[j]));
+        const std::optional<String> problem = AnswerLineProblem(answer);
+        if (!problem) continue;
         const String what = "answer " + std::to_string(j + 1) + " does not fit its line: ";
-        if (answer.find('/') != std::string_view::npos)
-            Error(check, file, line, what + "'/' breaks it");
-        else
-            Error(check, file, line, what + "it ends at column " + std::to_string(UnwrappedEnd(answer, answerTextX)) +
-                                         " of " + std::to_string(gameTextWidth));
+        Error(check, file, line, what + (answer.find('/') != String::npos ? "'/' breaks it" : *problem));
     }
 }
 

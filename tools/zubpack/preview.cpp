@@ -3,14 +3,11 @@
 // the game's own screen code on the null backend with the interface
 // archive's backgrounds and font, as PNG files; and a contact sheet of all
 // questions.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <memory>
 
 #include "files/archive.h"
 #include "game/category.h"
@@ -219,19 +216,17 @@ int CommandPreview(const std::vector<String>& args)
 
     ScopedFatalHook hook;
     sPreview preview;
-    std::vector<sQuestion> questions;
     // The game's loaders, in the game's order: interface, font, category.
+    sDemoLib* interfaceLib = nullptr;
     if (auto fatal = FatalOf([&] {
-            sDemoLib* lib = VD_OpenLib(new sDemoLib, interface.string());
+            interfaceLib = VD_OpenLib(new sDemoLib, interface.string());
             DemoLoadFont();
             preview.context.categoryPicture = LoadScreenPicture("cat.jpg", screenWidth, screenHeight);
             preview.game.background = LoadScreenPicture("game.jpg", screenWidth, screenHeight);
             preview.game.textBuffer.assign(size_t(gameTextWidth) * gameTextHeight, 0);
             preview.game.screen = preview.screen.data();
-            (void)lib;
         }))
         return Fail("preview: the interface archive " + interface.string() + ": " + *fatal);
-    sDemoLib* interfaceLib = currentArchive;
     if (auto fatal = FatalOf([&] { preview.category = LoadCategory(new sCategory, archive); }))
         return Fail("preview: the game cannot load " + archive + ": " + *fatal + " (zubpack check " + archive +
                     " tells every problem)");
