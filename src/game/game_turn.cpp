@@ -12,15 +12,17 @@
 
 namespace {
 
-// Points for a right answer: 5, 4, 3 or 1 by the time it took, 0 from ten
-// seconds on (only hidden mode gets there).
+// Points for a right answer: those of the timer band the bar's top is in
+// (5, 4, 3 or 1), 0 from ten seconds on (only hidden mode gets there).
 int PointsFor(uint32_t elapsed)
 {
+    // The bar's lines left, one for every 25 ms.
     const float t = float((double(questionTime) - double(elapsed)) * 0.04);
-    if (t > 350) return 5;
-    if (t > 270) return 4;
-    if (t > 150) return 3;
-    if (t > 0) return 1;
+    int bandBottom = timerBarHeight;
+    for (int band = 0; band < timerBandCount; ++band) {
+        bandBottom -= timerBandHeights[band];
+        if (t > bandBottom) return timerBandPoints[band];
+    }
     return 0;
 }
 

@@ -50,6 +50,16 @@ size_t PictureReferenceEnd(const String& text)
     return text.find(']', pictureNameStart);
 }
 
+std::optional<sQuestionFault> CheckPictureReference(const String& text)
+{
+    const size_t end = PictureReferenceEnd(text);
+    if (end == String::npos) return sQuestionFault{false, "the picture reference has no ']' after its name"};
+    if (end - pictureNameStart > maxPictureNameLength)
+        return sQuestionFault{false, "the picture name is longer than " + std::to_string(maxPictureNameLength) +
+                                         " bytes"};
+    return std::nullopt;
+}
+
 String QuestionPictureName(const String& text)
 {
     return text.substr(pictureNameStart, PictureReferenceEnd(text) - pictureNameStart);
@@ -90,13 +100,8 @@ std::optional<sQuestionFault> ParseQuestionLine(const String& line, sQuestion* q
     if (parsed.correctAnswer < 0 || parsed.correctAnswer >= parsed.answerCount)
         return sQuestionFault{false, "the right-answer index " + std::to_string(parsed.correctAnswer) +
                                          " is outside the answers 0 to " + std::to_string(parsed.answerCount - 1)};
-    if (IsPictureQuestion(parsed.text)) {
-        const size_t end = PictureReferenceEnd(parsed.text);
-        if (end == String::npos) return sQuestionFault{false, "the picture reference has no ']' after its name"};
-        if (end - pictureNameStart > maxPictureNameLength)
-            return sQuestionFault{false, "the picture name is longer than " + std::to_string(maxPictureNameLength) +
-                                             " bytes"};
-    }
+    if (IsPictureQuestion(parsed.text))
+        if (auto fault = CheckPictureReference(parsed.text)) return fault;
     parsed.used = false;
     *question = std::move(parsed);
     return std::nullopt;

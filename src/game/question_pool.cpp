@@ -48,8 +48,7 @@ void PrepareQuestionPicture(sCategory* category, const sQuestion& question, sRet
     shown->picture = category->gameInfoPicture.data();
     if (!IsPictureQuestion(question.text)) return;
     // The loader checked the reference; a question made elsewhere may not have.
-    const size_t end = PictureReferenceEnd(question.text);
-    if (end == String::npos || end - pictureNameStart > maxPictureNameLength)
+    if (CheckPictureReference(question.text))
         DemoFatalError("%s: %s", rejectedQuestionMessage, question.text.c_str());
     LoadScreenPicture(QuestionPictureName(question.text), category->questionPicture.data(), questionPictureSize,
                       questionPictureSize);

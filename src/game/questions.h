@@ -79,6 +79,9 @@ String QuestionField(const String& line, int n);
 // pictureNameStart on), or npos when the text has none.
 size_t PictureReferenceEnd(const String& text);
 inline bool IsPictureQuestion(const String& text) { return !text.empty() && text[0] == '['; }
+// What is wrong with a picture question's reference ('[', two skipped
+// characters, the name, ']'), or nothing when the game can load it.
+std::optional<sQuestionFault> CheckPictureReference(const String& text);
 // The file name a picture question's text names (the text is checked).
 String QuestionPictureName(const String& text);
 // What a question's text shows: without its picture reference.

@@ -58,6 +58,8 @@ constexpr ScreenRect timerBarBox{timerBarX, timerBarY, timerBarWidth, timerBarHe
 constexpr int timerBandCount = 4;
 constexpr int timerBandHeights[timerBandCount] = {50, 80, 120, 150};
 constexpr int timerBandPoints[timerBandCount] = {5, 4, 3, 1};
+static_assert(timerBandHeights[0] + timerBandHeights[1] + timerBandHeights[2] + timerBandHeights[3] == timerBarHeight,
+              "the bands fill the bar");
 
 // ---- The score and high-score screens ("high.jpg") ---------------------------
 // Names and scores are centred on one line of a target this wide.

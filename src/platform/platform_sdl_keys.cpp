@@ -93,6 +93,7 @@ int SdlKeyToVirtualKey(SDL_Scancode code, SDL_Keycode sym)
     if (sym >= SDLK_a && sym <= SDLK_z) return 'A' + (sym - SDLK_a);
     // A layout that puts punctuation on a letter position (',' where M is):
     // that key types no letter. Letters of other scripts keep the position.
-    if (IsLetterPosition(code) && PunctuationVirtualKey(sym)) return PunctuationVirtualKey(sym);
+    if (IsLetterPosition(code))
+        if (const int punctuation = PunctuationVirtualKey(sym)) return punctuation;
     return SdlScancodeToVirtualKey(code);
 }
