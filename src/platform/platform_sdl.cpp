@@ -126,7 +126,6 @@ void PlatShowMainWindow()
     if (sdl.window) SDL_ShowWindow(sdl.window);
 }
 
-
 void PlatSetWindowIcon(const uint32_t* argb, int width, int height)
 {
     if (!sdl.window || !argb) return;
