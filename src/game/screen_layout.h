@@ -42,6 +42,8 @@ constexpr int gameTextHeight = 480;
 constexpr int questionPictureSize = 128;
 constexpr ScreenRect questionPictureBox{100, 30, questionPictureSize, questionPictureSize};
 constexpr ScreenRect questionTextBox{100, 200, gameTextWidth, 75};
+// The text lines the question box shows.
+constexpr int questionTextLines = questionTextBox.height / textLineHeight;
 constexpr ScreenRect answersBox{100, 320, gameTextWidth, 100};
 // Every answer is printed after its "%d." from this column, on a line of its own.
 constexpr int answerTextX = 30;

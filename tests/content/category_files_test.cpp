@@ -181,7 +181,7 @@ TEST(StockContent, QuestionsLoadAndPrintWithinTheirBoxes) {
             const std::string text = QuestionShownText(question.text);
             EXPECT_FALSE(text.empty());
             EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return Printable(c) || c == '/'; })) << text;
-            EXPECT_LE(DemoMeasureText(text, questionTextBox.width).lines, questionTextBox.height / textLineHeight)
+            EXPECT_LE(DemoMeasureText(text, questionTextBox.width).lines, questionTextLines)
                 << text;
             // The printer breaks wherever a line runs out, even inside a word:
             // every line between '/' breaks must fit the box's width.

@@ -25,9 +25,6 @@
 
 namespace {
 
-// The question text box shows this many text lines.
-constexpr int questionBoxLines = questionTextBox.height / textLineHeight;
-
 // What the printer prints of a text: DemoPrintf("%s") stops at a NUL.
 std::string_view Printed(const String& text) { return std::string_view(text.c_str()); }
 
@@ -154,9 +151,9 @@ void CheckQuestion(sArchiveCheck& check, const sQuestion& question, const String
         Warning(check, file, line, "characters without a glyph, which print as nothing: " + NameCharacters(missing));
 
     const TextMeasure text = DemoMeasureText(Printed(shown), gameTextWidth);
-    if (text.lines > questionBoxLines)
+    if (text.lines > questionTextLines)
         Error(check, file, line, "the question text takes " + std::to_string(text.lines) +
-                                     " lines; its box shows " + std::to_string(questionBoxLines));
+                                     " lines; its box shows " + std::to_string(questionTextLines));
 
     for (int j = 0; j < question.answerCount; ++j) {
         const String answer(Printed(question.answers[j]));

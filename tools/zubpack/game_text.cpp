@@ -15,9 +15,6 @@
 
 namespace {
 
-// The question box shows this many text lines.
-constexpr int questionBoxLines = questionTextBox.height / textLineHeight;
-
 struct sEntity {
     std::string_view name;
     char32_t codePoint;
@@ -313,9 +310,9 @@ std::optional<String> PlaceQuestionLineBreaks(const String& text, String* placed
         start = end + 1;
     }
     const int lines = DemoMeasureText(*placed, gameTextWidth).lines;
-    if (lines > questionBoxLines)
+    if (lines > questionTextLines)
         return "the question takes " + std::to_string(lines) + " lines; its box shows " +
-               std::to_string(questionBoxLines);
+               std::to_string(questionTextLines);
     return std::nullopt;
 }
 
