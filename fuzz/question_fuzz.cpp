@@ -56,7 +56,7 @@ void CheckLoaded(const sQuestion& question)
         if (question.answers[i].size() > maxFieldLength) std::abort();
     if (IsPictureQuestion(question.text)) {
         const size_t end = PictureReferenceEnd(question.text);
-        if (end == String::npos || end - 3 > maxPictureNameLength) std::abort();
+        if (end == String::npos || end - pictureNameStart > maxPictureNameLength) std::abort();
     }
 }
 
