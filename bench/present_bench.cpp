@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
+#include "base/demo_sys.h"
 #include "shell/demo_init.h"
-#include "shell/demo_sys.h"
 #include "shell/keyboard.h"
 #include "shell/message_pump.h"
 #include "video/video.h"

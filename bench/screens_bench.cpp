@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "base/demo_sys.h"
 #include "game/game_context.h"
+#include "game/game_startup.h"
 #include "game/game_turn.h"
 #include "gfx/font.h"
 #include "shell/demo_init.h"
-#include "shell/demo_sys.h"
-#include "game/game_startup.h"
 #include "shell/keyboard.h"
 #include "shell/message_pump.h"
 #include "video/video.h"

@@ -23,14 +23,14 @@
 #include <system_error>
 #include <vector>
 
+#include "base/demo_sys.h"
 #include "files/archive.h"
 #include "game/category.h"
 #include "game/game_context.h"
+#include "game/game_startup.h"
 #include "gfx/font.h"
 #include "gfx/picture.h"
 #include "shell/demo_init.h"
-#include "shell/demo_sys.h"
-#include "game/game_startup.h"
 #include "shell/keyboard.h"
 #include "shell/message_pump.h"
 #include "sound/sound.h"

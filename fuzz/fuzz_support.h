@@ -13,16 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "base/demo_sys.h"
+#include "base/fatal_throw.h"
 #include "files/archive_write.h"
 #include "files/pack.h"
-#include "shell/demo_sys.h"
 
-struct FuzzFatal {};
-
-inline void FuzzThrowFatal(const char*) { throw FuzzFatal{}; }
+using FuzzFatal = sFatalError;
 
 // Installs the hook once; call at the top of LLVMFuzzerTestOneInput.
-inline void FuzzInstallFatalHook() { demoFatalHook = FuzzThrowFatal; }
+inline void FuzzInstallFatalHook() { demoFatalHook = DemoThrowFatal; }
 
 // A folder of the harness's own, removed at exit; in memory where the
 // machine has a folder for it, since the game syncs the files it writes.

@@ -32,6 +32,7 @@
 
 #include <sanitizer/lsan_interface.h>
 
+#include "base/demo_sys.h"
 #include "diag/log.h"
 #include "files/archive.h"
 #include "fuzz_support.h"
@@ -45,7 +46,6 @@
 #include "gfx/font.h"
 #include "platform/platform_null.h"
 #include "shell/demo_init.h"
-#include "shell/demo_sys.h"
 #include "shell/keyboard.h"
 #include "shell/message_pump.h"
 #include "video/video.h"

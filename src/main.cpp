@@ -2,13 +2,13 @@
 // the frame loop and the orderly end.
 #include <string>
 
+#include "base/demo_sys.h"
 #include "diag/log.h"
 #include "game/game_context.h"
 #include "game/game_startup.h"
 #include "gfx/pixels.h"
 #include "program_icon.h"
 #include "shell/demo_init.h"
-#include "shell/demo_sys.h"
 #include "sound/sound.h"
 #include "video/video.h"
 

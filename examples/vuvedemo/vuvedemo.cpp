@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 
+#include "base/demo_sys.h"
 #include "diag/log.h"
 #include "diag/monitor.h"
 #include "shell/demo_init.h"
-#include "shell/demo_sys.h"
 #include "shell/keyboard.h"
 #include "shell/message_pump.h"
 #include "video/video.h"

@@ -10,10 +10,10 @@
 #include <memory>
 #include <vector>
 
+#include "base/demo_sys.h"
 #include "diag/log.h"
 #include "files/depack.h"
 #include "files/little_endian.h"
-#include "shell/demo_sys.h"
 
 sDemoLib* currentArchive = nullptr;
 

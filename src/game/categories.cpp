@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <vector>
 
+#include "base/demo_sys.h"
 #include "diag/log.h"
 #include "game/category.h"
 #include "game/game_context.h"
-#include "shell/demo_sys.h"
 
 const std::array<sRank, rankCount> defaultRanks = {{
     {"tovel", 20}, {"munt", 19}, {"h-bop", 18}, {"pellard", 17},

@@ -4,12 +4,12 @@
 #include <memory>
 #include <vector>
 
+#include "base/demo_sys.h"
 #include "game/game_context.h"
 #include "game/screen_layout.h"
 #include "gfx/font.h"
 #include "gfx/picture.h"
 #include "gfx/pixels.h"
-#include "shell/demo_sys.h"
 #include "shell/keyboard.h"
 #include "shell/message_pump.h"
 #include "video/video.h"

@@ -2,9 +2,9 @@
 #include <climits>
 #include <cstdlib>
 
+#include "base/demo_sys.h"
 #include "game/category.h"
 #include "game/questions.h"
-#include "shell/demo_sys.h"
 
 namespace {
 

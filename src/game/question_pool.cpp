@@ -1,10 +1,10 @@
 #include <algorithm>
 
+#include "base/demo_sys.h"
 #include "game/category.h"
 #include "game/game_context.h"
 #include "game/game_random.h"
 #include "game/questions.h"
-#include "shell/demo_sys.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/demo_sys.h"
 #include "diag/log.h"
 #include "files/little_endian.h"
 #include "game/category.h"
-#include "shell/demo_sys.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/demo_sys.h"
 #include "gfx/picture.h"
-#include "shell/demo_sys.h"
 
 GlyphRect glyphTable[glyphCount];
 Pixel* fontPicture = nullptr;

@@ -10,8 +10,8 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include "base/demo_sys.h"
 #include "gfx/picture.h"
-#include "shell/demo_sys.h"
 
 namespace {
 

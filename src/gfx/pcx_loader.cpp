@@ -4,9 +4,9 @@
 #include <cstring>
 #include <memory>
 
+#include "base/demo_sys.h"
 #include "diag/log.h"
 #include "gfx/picture.h"
-#include "shell/demo_sys.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // the name's extension and hands back top-down 32-bit pixels of every type.
 #include <memory>
 
+#include "base/demo_sys.h"
 #include "diag/log.h"
 #include "gfx/picture.h"
-#include "shell/demo_sys.h"
 
 PictureType DemoPictureType(const String& name)
 {

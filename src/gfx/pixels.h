@@ -12,11 +12,9 @@
 
 #include <cstdint>
 
-using Pixel = uint32_t;
+#include "base/screen_size.h"
 
-constexpr int screenWidth = 640;
-constexpr int screenHeight = 480;
-constexpr int screenPixels = screenWidth * screenHeight;
+using Pixel = uint32_t;
 
 // Copies a width x height array into a separate one with the rows reversed:
 // top-down to screen order and back.

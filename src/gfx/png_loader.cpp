@@ -10,8 +10,8 @@
 
 #include <png.h>
 
+#include "base/demo_sys.h"
 #include "gfx/picture.h"
-#include "shell/demo_sys.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "shell/demo_init.h"
 
+#include "base/demo_sys.h"
+#include "base/screen_size.h"
 #include "diag/log.h"
 #include "diag/monitor.h"
-#include "gfx/pixels.h"
-#include "shell/demo_sys.h"
 #include "shell/menu.h"
 #include "shell/resources.h"
 #include "video/video.h"

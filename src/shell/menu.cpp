@@ -1,9 +1,9 @@
 #include "shell/menu.h"
 
+#include "base/demo_sys.h"
 #include "diag/log.h"
 #include "diag/log_window.h"
 #include "diag/monitor.h"
-#include "shell/demo_sys.h"
 #include "video/video.h"
 
 void DemoInstallMenu()

@@ -1,8 +1,8 @@
 #include "shell/message_pump.h"
 
+#include "base/demo_sys.h"
 #include "diag/log_window.h"
 #include "diag/monitor.h"
-#include "shell/demo_sys.h"
 #include "shell/keyboard.h"
 #include "shell/menu.h"
 #include "video/video.h"

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "base/demo_sys.h"
 #include "diag/log.h"
 #include "files/archive.h"
 #include "platform/platform.h"
-#include "shell/demo_sys.h"
 
 bool soundReady = false;
 bool moduleLoaded = false;

@@ -1,7 +1,7 @@
+#include "base/demo_sys.h"
+#include "base/screen_size.h"
 #include "diag/log.h"
-#include "gfx/pixels.h"
 #include "platform/platform.h"
-#include "shell/demo_sys.h"
 #include "video/video.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/demo_sys.h"
 #include "platform/platform.h"
-#include "shell/demo_sys.h"
 #include "video/video.h"
 
 namespace {

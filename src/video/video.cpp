@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/demo_sys.h"
 #include "diag/log.h"
 #include "platform/platform.h"
-#include "shell/demo_sys.h"
 
 sDemoVideo demoVideo;
 

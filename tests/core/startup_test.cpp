@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "base/demo_sys.h"
 #include "platform/platform_null.h"
 #include "shell/demo_init.h"
-#include "shell/demo_sys.h"
 #include "shell/resources.h"
 #include "support/test_support.h"
 #include "video/video.h"

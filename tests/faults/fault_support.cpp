@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/demo_sys.h"
 #include "platform/platform_null.h"
-#include "shell/demo_sys.h"
 #include "shell/keyboard.h"
 
 void EndLikeTheProgram()

@@ -8,6 +8,7 @@
 #include <map>
 #include <tuple>
 
+#include "base/demo_sys.h"
 #include "diag/log.h"
 #include "files/archive_write.h"
 #include "files/pack.h"
@@ -15,7 +16,6 @@
 #include "gfx/font.h"
 #include "platform/platform_null.h"
 #include "shell/demo_init.h"
-#include "shell/demo_sys.h"
 #include "shell/keyboard.h"
 #include "sound/sound.h"
 #include "video/video.h"

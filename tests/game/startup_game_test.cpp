@@ -1,10 +1,10 @@
 #include <string>
 #include <vector>
 
-#include "game_fixture.h"
+#include "base/demo_sys.h"
 #include "game/game_startup.h"
+#include "game_fixture.h"
 #include "platform/platform_null.h"
-#include "shell/demo_sys.h"
 #include "shell/keyboard.h"
 #include "video/video.h"
 

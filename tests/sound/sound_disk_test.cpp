@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
+#include "base/demo_sys.h"
 #include "diag/log.h"
 #include "files/archive.h"
-#include "shell/demo_sys.h"
 #include "sound/sound.h"
 #include "support/test_support.h"
 

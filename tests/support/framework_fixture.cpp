@@ -3,13 +3,13 @@
 
 #include <algorithm>
 
+#include "base/demo_sys.h"
 #include "diag/log.h"
 #include "diag/monitor.h"
 #include "files/archive.h"
 #include "gfx/pixels.h"
 #include "platform/platform_null.h"
 #include "shell/demo_init.h"
-#include "shell/demo_sys.h"
 #include "shell/keyboard.h"
 #include "video/video.h"
 

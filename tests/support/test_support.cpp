@@ -2,15 +2,11 @@
 
 #include <unistd.h>
 
+#include "base/demo_sys.h"
 #include "diag/log.h"
-#include "shell/demo_sys.h"
 #include "sound/sound.h"
 
-namespace {
-void ThrowFatal(const char* message) { throw FatalError(message); }
-}
-
-void InstallFatalHook() { demoFatalHook = ThrowFatal; }
+void InstallFatalHook() { demoFatalHook = DemoThrowFatal; }
 
 std::string LogText()
 {

@@ -4,15 +4,14 @@
 #pragma once
 
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "base/fatal_throw.h"
+
 // Thrown instead of ending the process when the program hits a fatal error.
-struct FatalError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+using FatalError = sFatalError;
 
 // Installs the hook that turns DemoFatalError into a FatalError.
 void InstallFatalHook();

@@ -2,10 +2,10 @@
 // program that gives a menu name starts it.
 #pragma once
 
+#include "base/demo_sys.h"
 #include "diag/log.h"
 #include "diag/monitor.h"
 #include "platform/platform_null.h"
-#include "shell/demo_sys.h"
 #include "shell/keyboard.h"
 #include "shell/message_pump.h"
 #include "support/test_support.h"

@@ -14,14 +14,14 @@
 #include <optional>
 #include <string_view>
 
+#include "base/demo_sys.h"
 #include "files/archive.h"
 #include "game/questions.h"
 #include "game/screen_layout.h"
-#include "game_fatal.h"
+#include "base/fatal_throw.h"
 #include "game_text.h"
 #include "gfx/font.h"
 #include "gfx/picture.h"
-#include "shell/demo_sys.h"
 
 namespace {
 

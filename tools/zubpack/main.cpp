@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/demo_sys.h"
 #include "check.h"
-#include "shell/demo_sys.h"
 #include "zubpack.h"
 
 namespace {

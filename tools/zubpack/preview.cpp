@@ -15,7 +15,7 @@
 #include "game/game_turn.h"
 #include "game/menu.h"
 #include "game/screen_layout.h"
-#include "game_fatal.h"
+#include "base/fatal_throw.h"
 #include "gfx/font.h"
 #include "image_io.h"
 #include "shell/keyboard.h"

@@ -1,4 +1,4 @@
-#include "shell/demo_sys.h"
+#include "base/demo_sys.h"
 
 #include <cstdarg>
 #include <cstdio>
