@@ -1,12 +1,14 @@
 // The entry point: hidden-mode check, framework start-up, the start screen,
 // the frame loop and the orderly end.
 #include <string>
+#include <vector>
 
 #include "base/demo_sys.h"
 #include "diag/log.h"
 #include "game/game_context.h"
 #include "game/game_startup.h"
 #include "gfx/pixels.h"
+#include "platform/platform_files.h"
 #include "program_icon.h"
 #include "shell/demo_init.h"
 #include "sound/sound.h"
@@ -14,13 +16,14 @@
 
 namespace {
 
-// The command line as one text: the arguments joined by single blanks.
-String JoinArguments(int argc, char** argv)
+// The command line as one text: the arguments after the program's name
+// joined by single blanks.
+String JoinArguments(const std::vector<String>& arguments)
 {
     String line;
-    for (int i = 1; i < argc; ++i) {
+    for (size_t i = 1; i < arguments.size(); ++i) {
         if (i > 1) line += ' ';
-        line += argv[i];
+        line += arguments[i];
     }
     return line;
 }
@@ -31,7 +34,7 @@ int main(int argc, char** argv)
 {
     constexpr int showCommand = 10;   // show the window normally
     demoIcons = programIcons;
-    DemoCheckHiddenMode(JoinArguments(argc, argv));
+    DemoCheckHiddenMode(JoinArguments(PlatProgramArguments(argc, argv)));
 
     DemoInitSystem(1, 0, commandLine, showCommand, "zub", "ZUB the ultimate scene game 0.1uc",
                    nullptr, 102, !hiddenMode);

@@ -1,13 +1,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 #include "base/demo_sys.h"
 #include "diag/log.h"
 #include "game/category.h"
 #include "game/game_context.h"
+#include "platform/platform_files.h"
 
 const std::array<sRank, rankCount> defaultRanks = {{
     {"tovel", 20}, {"munt", 19}, {"h-bop", 18}, {"pellard", 17},
@@ -29,14 +29,8 @@ bool IsCategoryArchiveName(const String& name)
 // that does not depend on the file system.
 std::vector<String> ListCategoryArchives()
 {
-    namespace fs = std::filesystem;
-    std::vector<String> names;
-    std::error_code error;
-    for (fs::directory_iterator it(".", error), end; !error && it != end; it.increment(error)) {
-        const String name = it->path().filename().string();
-        std::error_code typeError;
-        if (IsCategoryArchiveName(name) && it->is_regular_file(typeError)) names.push_back(name);
-    }
+    std::vector<String> names = PlatListFiles(".");
+    std::erase_if(names, [](const String& name) { return !IsCategoryArchiveName(name); });
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -296,6 +296,8 @@ bool IsMainWindow(Uint32 id) { return sdl.window && id == SDL_GetWindowID(sdl.wi
 
 } // namespace
 
+const bool sdlMenuBarInClient = true;
+
 void SdlDrawMenuBar()
 {
     if (menuItems.empty() || !sdl.renderer) return;
