@@ -7,6 +7,7 @@
 #include "diag/log.h"
 #include "game/game_context.h"
 #include "game/game_startup.h"
+#include "game/play_folder.h"
 #include "gfx/pixels.h"
 #include "platform/platform_files.h"
 #include "program_icon.h"
@@ -33,13 +34,18 @@ String JoinArguments(const std::vector<String>& arguments)
 int main(int argc, char** argv)
 {
     constexpr int showCommand = 10;   // show the window normally
+    const std::vector<String> arguments = PlatProgramArguments(argc, argv);
+    // The installer's "ZUB folder" entry, only where there is one.
+    if (arguments.size() == 2 && arguments[1] == openUserFolderArgument && RunsInstalled())
+        return OpenUserFolder();
     demoIcons = programIcons;
-    DemoCheckHiddenMode(JoinArguments(PlatProgramArguments(argc, argv)));
+    DemoCheckHiddenMode(JoinArguments(arguments));
 
     DemoInitSystem(1, 0, commandLine, showCommand, "zub", "ZUB the ultimate scene game 0.1uc",
                    nullptr, 102, !hiddenMode);
     SetResolution(screenWidth, screenHeight, true);
     LogPrint("(%d)<%s>", showCommand, commandLine.c_str());
+    EnterPlayFolder();
     GameStartup();
 
     while (!quitRequested) GameFrame(gameContext);

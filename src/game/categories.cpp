@@ -14,16 +14,14 @@ const std::array<sRank, rankCount> defaultRanks = {{
     {"h-bop", 16}, {"munt", 14}, {"pellard", 12}, {"tovel", 10},
 }};
 
-namespace {
-
-// True for a name ending in ".zbk" in any case mix: archives copied from
-// other systems often come as "MUSIC.ZBK".
 bool IsCategoryArchiveName(const String& name)
 {
     constexpr size_t extensionLength = 4;
     return name.size() >= extensionLength &&
            VD_SameNameIgnoringCase(name.c_str() + name.size() - extensionLength, ".zbk");
 }
+
+namespace {
 
 // The "*.zbk" files of the working directory, sorted by name for an order
 // that does not depend on the file system.

@@ -51,6 +51,14 @@ bool PlatSetWorkingFolder(const std::string& folder);
 
 // The folder of the running program; empty when the system does not say.
 std::string PlatProgramFolder();
+// Where a program plays that nobody installed: false on Linux, where it
+// works in the folder it is started in; true on Windows, where a portable
+// program keeps to its own folder wherever it is started from.
+extern const bool platPlaysInProgramFolder;
+// Opens the folder in the system's file manager; false where the system
+// offers none to this program (Linux: the launcher's folder is the user's
+// to open).
+bool PlatShowFolder(const std::string& folder);
 // The TrueType file for one of the DejaVu faces the programs draw text with
 // ("DejaVuSansMono.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansMono-Bold.ttf"):
 // on Linux the system's DejaVu (fonts-dejavu-core); Windows has none, and

@@ -93,6 +93,10 @@ std::string PlatProgramFolder()
     return error ? std::string() : self.parent_path().string();
 }
 
+const bool platPlaysInProgramFolder = false;
+
+bool PlatShowFolder(const std::string&) { return false; }
+
 std::string PlatFontFile(const std::string& dejaVuName) { return ZUB_FONT_DIR "/" + dejaVuName; }
 
 std::string PlatUserGameFolder()

@@ -113,6 +113,7 @@ void PlatShutdown()
     TTF_Quit();
     if (sdl.texture) SDL_DestroyTexture(sdl.texture);
     if (sdl.renderer) SDL_DestroyRenderer(sdl.renderer);
+    if (sdl.window) SdlMainWindowGone();
     if (sdl.window) SDL_DestroyWindow(sdl.window);
     SDL_Quit();
     sdl = SdlState();
@@ -321,7 +322,11 @@ bool PlatEnterFullscreen(int width, int height, int depth, int& reportedDepth)
     // The client is the mode's size: without a window manager that enforces
     // it, the window keeps the size it had.
     SDL_SetWindowSize(sdl.window, width, height);
-    if (SDL_SetWindowFullscreen(sdl.window, SDL_WINDOW_FULLSCREEN) != 0) return false;
+    SdlFullscreenChanged(true);
+    if (SDL_SetWindowFullscreen(sdl.window, SDL_WINDOW_FULLSCREEN) != 0) {
+        SdlFullscreenChanged(false);
+        return false;
+    }
     sdl.fullscreen = true;
 
     // The display may run another mode than asked for: read it back.
@@ -343,6 +348,7 @@ void PlatLeaveFullscreen()
     if (!sdl.window) return;
     SDL_SetWindowFullscreen(sdl.window, 0);
     sdl.fullscreen = false;
+    SdlFullscreenChanged(false);
 }
 
 void PlatShowPointer(bool visible)

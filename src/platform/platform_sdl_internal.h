@@ -32,6 +32,9 @@ void SdlDrawText(SDL_Renderer* renderer, int x, int y, const char* text);
 extern const bool sdlMenuBarInClient;
 void SdlDrawMenuBar();
 bool SdlMenuEvent(const SDL_Event& event, PlatEvent& command);
+// The main window goes to fullscreen or back: a system menu bar leaves it
+// for the time.
+void SdlFullscreenChanged(bool fullscreen);
 
 // Extra windows (platform_sdl_windows.cpp): true when the event belongs to one.
 bool SdlIsExtraWindowEvent(const SDL_Event& event);
@@ -41,7 +44,13 @@ void SdlCloseExtraWindows();
 // The process, in the file of each system (platform_sdl_process_posix.cpp,
 // platform_sdl_win32.cpp): the handlers that turn the system's quit
 // requests into the flag they set, and the shut-down at the process's end,
-// installed once; and what the system does with a new main window.
+// installed once; and what the system does with the main window when it
+// is made and before it goes.
 void SdlInstallExitHandlers();
 extern volatile sig_atomic_t sdlQuitSignalled;
 void SdlMainWindowCreated();
+void SdlMainWindowGone();
+// Keeps the system's sound library from writing its own complaints to the
+// terminal (ALSA's, eight lines on a machine without a card): the framework
+// says what it falls back to.
+void SdlQuietSoundSystem();

@@ -298,6 +298,9 @@ bool IsMainWindow(Uint32 id) { return sdl.window && id == SDL_GetWindowID(sdl.wi
 
 const bool sdlMenuBarInClient = true;
 
+// The bar is drawn in the window only: nothing to hide in fullscreen.
+void SdlFullscreenChanged(bool) {}
+
 void SdlDrawMenuBar()
 {
     if (menuItems.empty() || !sdl.renderer) return;

@@ -2,6 +2,7 @@
 // SIGTERM and SIGHUP become the quit message, every end of the process
 // gives the display its mode back and shuts the platform down, and message
 // boxes shown without a running video system wait in a way a signal can end.
+#include <alsa/asoundlib.h>
 #include <errno.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -96,3 +97,12 @@ void PlatMessageBox(const char* text, const char* caption)
 }
 
 void SdlMainWindowCreated() {}
+void SdlMainWindowGone() {}
+
+namespace {
+
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+} // namespace
+
+void SdlQuietSoundSystem() { snd_lib_error_set_handler(QuietAlsa); }

@@ -180,7 +180,42 @@ std::string PlatProgramFolder()
     return PlatPathName(std::filesystem::path(path).parent_path());
 }
 
-std::string PlatFontFolder() { return PlatProgramFolder() + "\\fonts"; }
+const bool platPlaysInProgramFolder = true;
+
+bool PlatShowFolder(const std::string& folder)
+{
+    const auto result = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(nullptr, L"explore", WideText(folder).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    return result > 32;
+}
+
+std::string PlatFontFile(const std::string& dejaVuName)
+{
+    // Windows has no DejaVu: the nearest faces of its own fonts, in the
+    // order of likeness.
+    struct Stand {
+        const char* dejaVu;
+        std::vector<const char*> faces;
+    };
+    static const Stand stands[] = {
+        {"DejaVuSansMono.ttf", {"consola.ttf", "cour.ttf", "lucon.ttf"}},
+        {"DejaVuSansMono-Bold.ttf", {"consolab.ttf", "courbd.ttf", "lucon.ttf"}},
+        {"DejaVuSans-Bold.ttf", {"verdanab.ttf", "arialbd.ttf", "tahomabd.ttf"}},
+    };
+    wchar_t* fonts = nullptr;
+    std::string folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Fonts, 0, nullptr, &fonts))) folder = Utf8Text(fonts);
+    CoTaskMemFree(fonts);
+    if (folder.empty()) return std::string();
+    for (const Stand& stand : stands) {
+        if (dejaVuName != stand.dejaVu) continue;
+        for (const char* face : stand.faces) {
+            const std::string path = folder + "\\" + face;
+            if (PlatIsRegularFile(path)) return path;
+        }
+    }
+    return std::string();
+}
 
 std::string PlatUserGameFolder()
 {
