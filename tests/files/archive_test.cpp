@@ -8,6 +8,7 @@
 
 #include "diag/log.h"
 #include "files/archive.h"
+#include "platform/platform_files.h"
 #include "support/test_support.h"
 #include "support/test_system.h"
 
@@ -77,7 +78,7 @@ class ArchiveTest : public ScratchFolderTest {
 protected:
     void Write(const std::string& name, const Bytes& bytes)
     {
-        std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+        std::ofstream(PlatPath(name), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                     std::streamsize(bytes.size()));
     }
     sDemoLib* Open(const std::vector<RawEntry>& entries, const std::string& name = "test.zub")
@@ -140,12 +141,13 @@ TEST_F(ArchiveTest, LaterDuplicateWins)
 
 TEST_F(ArchiveTest, NamesCompareWholeAndOnlyAsciiLettersFold)
 {
-    Open({Entry("info.jpg", "x"), Entry("\xC4.txt", "y")});
+    // "Ä.txt" in the archive, "ä.txt" on the disk (UTF-8).
+    Open({Entry("info.jpg", "x"), Entry("\xC3\x84.txt", "y")});
     Write("info.jp", Text("loose"));
-    Write("\xE4.txt", Text("loose too"));
+    Write("\xC3\xA4.txt", Text("loose too"));
     sMemFile prefix = VD_GetFile("info.jp");
     EXPECT_EQ(AsText(prefix), "loose");
-    sMemFile accent = VD_GetFile("\xE4.txt");
+    sMemFile accent = VD_GetFile("\xC3\xA4.txt");
     EXPECT_EQ(AsText(accent), "loose too");
 }
 

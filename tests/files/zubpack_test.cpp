@@ -129,18 +129,33 @@ TEST_F(ZubpackTest, ExtractStaysInsideTheFolder)
     }
     Write("evil.zub", VD_BuildLib(entries));
     fs::create_directory("target");
-    fs::create_symlink("../linked.txt", "target/good.txt");
 
     ProgramRun run = Zubpack({"extract", "evil.zub", "-C", "target"});
     EXPECT_NE(run.status, 0);
     EXPECT_NE(run.output.find("skipping entry '../escape.txt'"), std::string::npos) << run.output;
     EXPECT_FALSE(fs::exists("escape.txt"));
-    EXPECT_FALSE(fs::exists("linked.txt"));
-    EXPECT_TRUE(fs::exists("target/good.txt"));
-    EXPECT_FALSE(fs::is_symlink("target/good.txt"));
     std::vector<std::string> inside;
     for (const auto& entry : fs::directory_iterator("target")) inside.push_back(entry.path().filename().string());
     EXPECT_EQ(inside, std::vector<std::string>{"good.txt"});
+    EXPECT_EQ(Read("target/good.txt"), Text("good.txt"));
+}
+
+TEST_F(ZubpackTest, ExtractNeverWritesThroughALink)
+{
+    if (testOnWindows)
+        GTEST_SKIP() << "the Windows build's C++ library makes no symbolic links (and Windows lets only "
+                        "administrators make them)";
+    Bytes data = Text("good.txt");
+    const std::vector<sLibSource> entries = {{"good.txt", VD_Pack(data), uint32_t(data.size())}};
+    Write("evil.zub", VD_BuildLib(entries));
+    fs::create_directory("target");
+    fs::create_symlink("../linked.txt", "target/good.txt");
+
+    ProgramRun run = Zubpack({"extract", "evil.zub", "-C", "target"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_FALSE(fs::exists("linked.txt"));
+    EXPECT_TRUE(fs::exists("target/good.txt"));
+    EXPECT_FALSE(fs::is_symlink("target/good.txt"));
 }
 
 TEST_F(ZubpackTest, DamagedArchiveIsAClearError)

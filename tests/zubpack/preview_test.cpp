@@ -106,6 +106,7 @@ std::string QuestionLine(const std::string& text, const std::vector<std::string>
 
 TEST_F(PreviewTest, AQuestionsPreviewIsTheFrameTheGameDrawsForIt)
 {
+    if (const char* why = WhyNoLetteringFonts()) GTEST_SKIP() << why;
     ASSERT_EQ(Zubpack("new quiz \"Preview Quiz\"").status, 0);
     fs::create_directory("previews");
     struct Case {
@@ -149,6 +150,7 @@ TEST_F(PreviewTest, AQuestionsPreviewIsTheFrameTheGameDrawsForIt)
 
 TEST_F(PreviewTest, TheCategoryPreviewIsTheGamesCategoryChoice)
 {
+    if (const char* why = WhyNoLetteringFonts()) GTEST_SKIP() << why;
     ASSERT_EQ(Zubpack("new quiz \"Category Choice\"").status, 0);
     ASSERT_EQ(Zubpack("create quiz.zbk quiz").status, 0);
     const ToolRun run = Zubpack("preview quiz.zbk");   // finds interface.zub beside it
@@ -167,6 +169,7 @@ TEST_F(PreviewTest, TheCategoryPreviewIsTheGamesCategoryChoice)
 
 TEST_F(PreviewTest, PreviewSaysWhatItCannotDo)
 {
+    if (const char* why = WhyNoLetteringFonts()) GTEST_SKIP() << why;
     ASSERT_EQ(Zubpack("new quiz Quiz").status, 0);
     ASSERT_EQ(Zubpack("create quiz.zbk quiz").status, 0);
     fs::create_directory("elsewhere");
@@ -227,6 +230,7 @@ std::string AuthorCsv()
 
 TEST_F(PreviewTest, AnAuthorGoesFromASpreadsheetToAGameInThreeCommands)
 {
+    if (const char* why = WhyNoLetteringFonts()) GTEST_SKIP() << why;
     ToolRun run = Zubpack("new author \"Author Quiz\"");
     ASSERT_EQ(run.status, 0) << run.output;
     WriteText("questions.csv", AuthorCsv());

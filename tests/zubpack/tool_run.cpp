@@ -7,6 +7,7 @@
 
 #include "files/archive.h"
 #include "gfx/picture.h"
+#include "platform/platform_files.h"
 #include "support/test_system.h"
 
 namespace {
@@ -48,6 +49,15 @@ ToolRun Zubpack(const std::string& arguments) { return RunProgram(ZUBPACK_PATH, 
 ToolRun RunProgram(const std::string& program, const std::string& arguments)
 {
     return ::RunProgram(program, SplitArguments(arguments));
+}
+
+const char* WhyNoLetteringFonts()
+{
+    for (const char* face : {"DejaVuSans-Bold.ttf", "DejaVuSansMono-Bold.ttf"})
+        if (PlatFontFile(face).empty())
+            return "zubpack new letters its pictures with the system's fonts, and this system's fonts folder "
+                   "has no face for them (a fresh Wine prefix has none)";
+    return nullptr;
 }
 
 std::vector<Pixel> LoadPictureFile(const std::filesystem::path& file, int width, int height)

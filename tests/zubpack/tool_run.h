@@ -18,6 +18,10 @@ const char* ZubpackPath();
 // The same with another copy of the program.
 ToolRun RunProgram(const std::string& program, const std::string& arguments);
 
+// Why zubpack new cannot letter its pictures here, or null when it can: it
+// takes the system's TrueType fonts, and a fresh Wine prefix has none.
+const char* WhyNoLetteringFonts();
+
 // A picture file loaded by the game's loader (which takes plain file names
 // only: it is loaded from its own folder), top-down, exactly width x height.
 std::vector<Pixel> LoadPictureFile(const std::filesystem::path& file, int width, int height);

@@ -50,7 +50,8 @@ bool ListFolder(const String& folder, const String& archive, std::vector<String>
     std::sort(entries.begin(), entries.end());
     for (const fs::path& entry : entries) {
         std::error_code typeError;
-        const String name = PlatPathName(entry);
+        // Named as the user named the folder, on every system.
+        const String name = folder + (folder.ends_with('/') ? "" : "/") + PlatPathName(entry.filename());
         if (fs::exists(PlatPath(archive), typeError) && fs::equivalent(entry, PlatPath(archive), typeError)) {
             std::fprintf(stderr, "zubpack: create: left out %s: it is the archive being made\n", name.c_str());
         } else if (fs::is_directory(entry, typeError)) {
