@@ -33,7 +33,8 @@ std::string ReasonOf(DWORD error, const std::string& target)
             return "the file is read-only";
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
             return "a folder of that name is in the way";
-        return "access is denied (another program may have the file open)";
+        // What Windows says of a file another program holds open, too.
+        return "another program has the file open, or you may not change it";
     }
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
@@ -106,6 +107,13 @@ bool PlatFlushToDisk(FILE* file)
 
 bool PlatReplaceFile(const std::string& source, const std::string& target, std::string* reason)
 {
+    // Windows keeps a read-only file from being replaced; said here before
+    // the move, as not every file system says it the same way.
+    const DWORD attributes = GetFileAttributesW(WideText(target).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        if (reason) *reason = "the file is read-only";
+        return false;
+    }
     // A rename within the folder: the target is the old file or the new one,
     // never a mixture, and the move is on the disk when the call returns.
     if (MoveFileExW(WideText(source).c_str(), WideText(target).c_str(),
