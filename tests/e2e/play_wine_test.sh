@@ -1,0 +1,224 @@
+#!/usr/bin/env bash
+# End-to-end test of the Windows game, zub.exe, under Wine in an X display,
+# played with xdotool as the Linux game is (play_test.sh):
+#  1. in a folder without interface.zub it shows the system's message box
+#     "Fatal error" and, once that is answered, ends with status 1;
+#  2. in a folder named outside ASCII ("Zoë") with a category made for the
+#     test, also named outside ASCII ("Ärger.zbk"), a game of ten questions
+#     is played right, a name typed, and the high-score file written is read
+#     by the rule of the game's rank file;
+#  3. a second game in the same folder replaces that file with the table of
+#     both names;
+#  4. Alt+F4, and 5. the end of the session (log-off or shut-down, as
+#     wineboot --end-session sends it) end the game as Quit does, status 0.
+# The portable game plays in its own folder: each case copies zub.exe and
+# its DLLs into the case's folder. A picture of every screen goes to the
+# output folder.
+#
+# usage: play_wine_test.sh ZUB_EXE DLL_FOLDER INTERFACE_ZUB HOST_ZUBPACK OUTPUT_FOLDER
+# WINEPREFIX names the test run's prefix; every Wine process this test
+# starts ends with it (wineserver -k), however the test ends.
+set -u
+
+zub_exe=$1
+dlls=$2
+interface=$3
+zubpack=$4
+out=$5
+skip=77
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+note() { echo "e2e-wine: $*"; }
+# shellcheck source=../support/play_helpers.sh
+. "$(dirname "$0")/../support/play_helpers.sh"
+
+[ -f "$zub_exe" ] || fail "no zub.exe at $zub_exe"
+[ -x "$zubpack" ] || fail "no zubpack of the build machine at $zubpack"
+[ -f "$interface" ] || { echo "SKIP: no stock interface archive at $interface"; exit $skip; }
+for tool in wine wineserver xdotool xwininfo import Xvfb od cmp; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit $skip; }
+done
+[ -n "${WINEPREFIX:-}" ] || fail "WINEPREFIX is not set"
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# No sound card in the test: SDL's no-sound driver, not Wine's ALSA probing.
+export SDL_AUDIODRIVER=dummy
+
+rm -rf "$out"
+mkdir -p "$out"
+work=$(mktemp -d)
+xvfb_pid=""
+zub_pid=""
+cleanup() {
+    [ -n "$zub_pid" ] && kill "$zub_pid" 2>/dev/null
+    wineserver -k 2>/dev/null
+    wineserver -w 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+if [ -z "${DISPLAY:-}" ]; then
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
+    [ -s "$work/display" ] || fail "Xvfb did not start"
+    export DISPLAY=":$(head -n1 "$work/display")"
+fi
+note "display $DISPLAY, prefix $WINEPREFIX"
+
+shot() { timeout 30 import -window root "$out/$1.png" 2>/dev/null || note "no picture $1"; }
+
+# wait_until SECONDS WHAT COMMAND...: polls COMMAND up to the deadline; fails
+# naming WHAT, or at once when the game ends meanwhile.
+wait_until() {
+    local seconds=$1 what=$2
+    local deadline=$((SECONDS + seconds))
+    shift 2
+    until "$@"; do
+        [ -n "$zub_pid" ] && ! kill -0 "$zub_pid" 2>/dev/null && fail "the game ended while waiting for $what"
+        [ "$SECONDS" -lt "$deadline" ] || fail "waited $seconds s for $what"
+        sleep 0.1
+    done
+}
+window_of() { wid=$(timeout 30 xwininfo -root -tree 2>/dev/null | grep -F "\"$1\":" | awk '{print $1}' | head -n1); [ -n "$wid" ]; }
+# The screen's picture as raw bytes, and whether it changed from an earlier one.
+grab_screen() { timeout 30 import -window root -depth 8 rgb:"$work/$1.rgb" 2>/dev/null; }
+changed_from() { grab_screen now && ! cmp -s "$work/now.rgb" "$work/$1.rgb"; }
+same_as() { grab_screen now && cmp -s "$work/now.rgb" "$work/$1.rgb"; }
+
+# A copy of the portable game in FOLDER.
+install_game() {
+    mkdir -p "$1"
+    cp "$zub_exe" "$dlls"/*.dll "$1/"
+}
+
+# start_game FOLDER NAME: zub.exe of FOLDER under Wine; its output in OUT/NAME.*
+start_game() {
+    seed=1
+    used=()
+    wine "$1/zub.exe" >"$out/$2.stdout" 2>"$out/$2.stderr" &
+    zub_pid=$!
+}
+
+# settled NAME: the screen stood still between two pictures, the last in NAME.
+settled() {
+    grab_screen "$1" || return 1
+    sleep 0.2
+    same_as "$1"
+}
+# poll SECONDS COMMAND...: true when COMMAND holds within SECONDS.
+poll() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
+# Enter once the prompt is up: a key that comes while the game still loads
+# is discarded, so Down and Up show whether the menu answers.
+enter_menu_when_up() {
+    local deadline=$((SECONDS + 90))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        kill -0 "$zub_pid" 2>/dev/null || fail "the game ended on the start screen"
+        press Return
+        poll 10 settled before || continue
+        press Down
+        poll 3 changed_from before || continue
+        press Up
+        poll 3 same_as before && return
+    done
+    fail "the menu never answered"
+}
+
+# play_game FOLDER NAME: a game of the only category, all ten answered right
+# at once, NAME typed, the table shown, the game left through Quit.
+play_game() {
+    wait_until 120 "the game window" window_of "$title"
+    timeout 30 xdotool windowfocus --sync "$wid" 2>/dev/null || true
+    enter_menu_when_up
+    shot "$2-1-menu"
+    # The category choice and back, then a new game.
+    press Down Return Return Up Return
+    answer_ten_right
+    local letter
+    for letter in $(echo "$2" | fold -w1); do press "${letter,,}"; done
+    press Return
+    wait_until 30 "$2 in ${rank_file##*/}" has_entry "$2"
+    shot "$2-2-high-scores"
+    press Escape Down Down Down Return
+    wait_end "the game did not end through the quit entry"
+    [ "$status" -eq 0 ] || fail "status $status after quitting, 0 expected: $(cat "$out/$2.stderr")"
+}
+has_entry() { [ -f "$rank_file" ] && rank_entries "$rank_file" 2>/dev/null | grep -q "^$1 "; }
+
+# ---------------------------------------------------------------------------
+note "1: a folder without interface.zub"
+install_game "$work/empty"
+start_game "$work/empty" empty
+wait_until 120 "the system's message box" window_of "Fatal error"
+shot 01-fatal-error
+timeout 30 xdotool windowfocus --sync "$wid" 2>/dev/null || true
+press Return
+wait_end "the game did not end after its fatal message box"
+[ "$status" -eq 1 ] || fail "status $status after the fatal error, 1 expected"
+grep -qF '!!![DEMOLIB] VD_OpenLib: Could not open interface.zub!' "$out/empty.stderr" ||
+    fail "standard error lacks the archive message: $(cat "$out/empty.stderr")"
+
+# ---------------------------------------------------------------------------
+note "2: a game in Zoë with the category Ärger.zbk"
+folder="$work/Zoë"
+install_game "$folder"
+cp "$interface" "$folder/"
+"$zubpack" new "$work/category" "Wine Quiz" >/dev/null || fail "zubpack new failed"
+for k in $(seq 12); do echo "Which answer is right/in question $k?|4|Right $k|Wrong $k|Other $k|None $k|0|"; done \
+    >"$work/category/question.txt"
+"$zubpack" create "$folder/Ärger.zbk" "$work/category" >"$out/create.txt" 2>&1 ||
+    fail "the test's category does not pack: $(cat "$out/create.txt")"
+load_questions "$work/category/question.txt"
+rank_file="$folder/Ärger.zbh"
+
+start_game "$folder" WINE
+play_game "$folder" WINE
+cp "$rank_file" "$out/first.zbh"
+found=""
+while read -r name score; do
+    note "entry: $name $score"
+    [ "$name" = WINE ] && found=$score
+done < <(rank_entries "$rank_file")
+# Ten right answers score 10 to 50, by speed; the lowest default entry is 10.
+[ -n "$found" ] && [ "$found" -gt 10 ] && [ "$found" -le 50 ] || fail "WINE has score '$found'"
+
+# ---------------------------------------------------------------------------
+note "3: a second game in the same folder replaces the table"
+start_game "$folder" AGAIN
+play_game "$folder" AGAIN
+cmp -s "$rank_file" "$out/first.zbh" && fail "the second game left the high-score file as it was"
+entries=$(rank_entries "$rank_file")
+echo "$entries" | grep -q "^WINE $found$" || fail "WINE $found is gone from the table: $entries"
+echo "$entries" | grep -q "^AGAIN " || fail "AGAIN is not in the table: $entries"
+[ "$(echo "$entries" | wc -l)" -eq 8 ] || fail "the table does not hold 8 entries: $entries"
+[ ! -e "$rank_file.tmp" ] || fail "the temporary file of the table was left behind"
+
+# ---------------------------------------------------------------------------
+note "4: Alt+F4"
+start_game "$folder" close
+wait_until 120 "the game window" window_of "$title"
+timeout 30 xdotool windowfocus --sync "$wid" 2>/dev/null || true
+enter_menu_when_up
+press alt+F4
+wait_end "the game did not end on Alt+F4"
+[ "$status" -eq 0 ] || fail "status $status after Alt+F4, 0 expected"
+
+# ---------------------------------------------------------------------------
+note "5: the end of the session"
+start_game "$folder" session
+wait_until 120 "the game window" window_of "$title"
+timeout 30 xdotool windowfocus --sync "$wid" 2>/dev/null || true
+enter_menu_when_up
+timeout 60 wine wineboot --end-session >/dev/null 2>&1
+wait_end "the game did not end with the session"
+[ "$status" -eq 0 ] || fail "status $status at the end of the session, 0 expected"
+note "WINE scored $found; pictures in $out"
+echo "PASS"
