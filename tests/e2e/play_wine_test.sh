@@ -10,7 +10,10 @@
 #  3. a second game in the same folder replaces that file with the table of
 #     both names;
 #  4. Alt+F4, and 5. the end of the session (log-off or shut-down, as
-#     wineboot --end-session sends it) end the game as Quit does, status 0.
+#     wineboot --end-session sends it) end the game as Quit does, status 0;
+#  6. installed (the installer's installed.txt beside it), the game plays in
+#     %APPDATA%\ZUB, made on its first start with the stock archives of its
+#     own folder copied in; --open-user-folder shows that folder and ends.
 # The portable game plays in its own folder: each case copies zub.exe and
 # its DLLs into the case's folder. A picture of every screen goes to the
 # output folder.
@@ -220,5 +223,30 @@ enter_menu_when_up
 timeout 60 wine wineboot --end-session >/dev/null 2>&1
 wait_end "the game did not end with the session"
 [ "$status" -eq 0 ] || fail "status $status at the end of the session, 0 expected"
+# ---------------------------------------------------------------------------
+note "6: installed"
+program="$work/Program Files/ZUB"
+install_game "$program"
+cp "$interface" "$folder/Ärger.zbk" "$program/"
+echo "installed" >"$program/installed.txt"
+user_folder=$(winepath -u "$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')\\ZUB" 2>/dev/null)
+[ -n "$user_folder" ] || fail "Wine names no %APPDATA%"
+rm -rf "$user_folder"
+start_game "$program" installed
+wait_until 120 "the installed game's window" window_of "$title"
+copied() { [ -f "$user_folder/interface.zub" ] && [ -f "$user_folder/Ärger.zbk" ] && [ -f "$user_folder/.stock-archives" ]; }
+wait_until 60 "the stock archives in the user's folder $user_folder" copied
+cmp -s "$user_folder/Ärger.zbk" "$program/Ärger.zbk" || fail "the copy of Ärger.zbk differs from the stock one"
+timeout 30 xdotool windowfocus --sync "$wid" 2>/dev/null || true
+press alt+F4
+wait_end "the installed game did not end on Alt+F4"
+[ "$status" -eq 0 ] || fail "status $status of the installed game, 0 expected"
+[ ! -e "$program/Ärger.zbh" ] || fail "the installed game wrote into its program folder"
+rm -rf "$user_folder"
+wine "$program/zub.exe" --open-user-folder >"$out/open.stdout" 2>"$out/open.stderr"
+[ $? -eq 0 ] || fail "zub.exe --open-user-folder did not succeed: $(cat "$out/open.stderr")"
+[ -d "$user_folder" ] || fail "zub.exe --open-user-folder made no folder"
+[ ! -e "$user_folder/interface.zub" ] || fail "zub.exe --open-user-folder started the game"
+
 note "WINE scored $found; pictures in $out"
 echo "PASS"
