@@ -313,6 +313,19 @@ write_makefile() {
   printf 'all: %s\n.PHONY: all\n' "${targets[*]}"
 }
 
+# Each library's copyright and licence, as Debian states them, for the
+# programs' folder: share/copyright/<library>.txt.
+copy_copyrights() {
+  local name binary deps tarball
+  mkdir -p "$prefix/share/copyright"
+  while read -r name binary deps; do
+    [ -f "$prefix/share/copyright/$name.txt" ] && continue
+    tarball=$(ls "$cache_root/sources/$name"/*.debian.tar.* | head -n 1)
+    tar -xf "$tarball" -O debian/copyright >"$prefix/share/copyright/$name.txt.part"
+    mv "$prefix/share/copyright/$name.txt.part" "$prefix/share/copyright/$name.txt"
+  done < <(library_lines)
+}
+
 build_missing() {
   prefix=$(prefix_of)
   mkdir -p "$prefix/.stamps"
@@ -331,6 +344,7 @@ build_missing() {
     rm -rf "$prefix/.work" "$prefix/.work.mk"
     say "libraries built in $((SECONDS - started)) s"
   fi
+  copy_copyrights
   built_versions >"$prefix/versions.txt"
   echo "$prefix"
 }
