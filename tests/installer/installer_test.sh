@@ -23,13 +23,14 @@ export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 note() { echo "installer: $*"; }
+# shellcheck source=../support/play_helpers.sh
+. "$(dirname "$0")/../support/play_helpers.sh"
 
 [ -f "$setup" ] || fail "no installer at $setup"
 for tool in wine wineserver xwininfo xdotool Xvfb; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit $skip; }
 done
 
-title="ZUB the ultimate scene game 0.1uc"
 user_name=$(id -un)
 drive_c="$WINEPREFIX/drive_c"
 program_dir="$drive_c/Program Files/ZUB"
@@ -53,13 +54,7 @@ trap cleanup EXIT
 trap 'exit 143' TERM
 trap 'exit 130' INT
 
-if [ -z "${DISPLAY:-}" ]; then
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-    [ -s "$work/display" ] || fail "Xvfb did not start"
-    export DISPLAY=":$(head -n1 "$work/display")"
-fi
+start_display
 note "display $DISPLAY, prefix $WINEPREFIX"
 
 # wait_for SECONDS WHAT COMMAND...: polls COMMAND until it succeeds.
@@ -72,12 +67,6 @@ wait_for() {
     done
 }
 registry_has_entry() { wine reg query "$uninstall_key" /v UninstallString >/dev/null 2>&1; }
-window_shows() {
-    wid=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$title\":" | awk '{print $1}' | head -n1)
-    [ -n "$wid" ] && return 0
-    kill -0 "$zub_pid" 2>/dev/null || fail "the installed game ended before its window showed"
-    return 1
-}
 game_ended() { ! kill -0 "$zub_pid" 2>/dev/null; }
 
 # ---------------------------------------------------------------------------
@@ -105,7 +94,8 @@ note "2: the installed game"
 rm -rf "$user_dir"
 (cd "$work" && exec wine "C:\\Program Files\\ZUB\\zub.exe" >"$out/zub.log" 2>&1) &
 zub_pid=$!
-wait_for 120 "the installed game's window" window_shows
+wid=$(find_window "$title")
+[ -n "$wid" ] || fail "the installed game's window did not show: $(cat "$out/zub.log")"
 note "window $wid"
 [ -d "$user_dir" ] || fail "the game did not make the user's folder $user_dir"
 xdotool windowfocus "$wid" 2>/dev/null
