@@ -31,7 +31,7 @@ packages=(
 # and xdotool for its tests.
 windows_packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
-  dpkg-dev nasm make
+  dpkg-dev nasm make unzip
   nsis
   wine wine64 xvfb xauth xdotool x11-utils imagemagick
 )

@@ -57,17 +57,7 @@ trap 'exit 130' INT
 start_display
 note "display $DISPLAY, prefix $WINEPREFIX"
 
-# wait_for SECONDS WHAT COMMAND...: polls COMMAND until it succeeds.
-wait_for() {
-    local seconds=$1 what=$2; shift 2
-    local deadline=$((SECONDS + seconds))
-    until "$@"; do
-        [ $SECONDS -lt $deadline ] || fail "waited $seconds s for $what"
-        sleep 0.2
-    done
-}
 registry_has_entry() { wine reg query "$uninstall_key" /v UninstallString >/dev/null 2>&1; }
-game_ended() { ! kill -0 "$zub_pid" 2>/dev/null; }
 
 # ---------------------------------------------------------------------------
 note "1: silent install"
@@ -100,10 +90,7 @@ note "window $wid"
 [ -d "$user_dir" ] || fail "the game did not make the user's folder $user_dir"
 xdotool windowfocus "$wid" 2>/dev/null
 xdotool key --window "$wid" alt+F4
-wait_for 30 "the game to end on Alt+F4" game_ended
-wait "$zub_pid"
-status=$?
-zub_pid=""
+wait_end "the game did not end on Alt+F4"
 [ "$status" -eq 0 ] || fail "the game ended with status $status on Alt+F4: $(cat "$out/zub.log")"
 # What a player leaves there: a table and a category of their own.
 echo "a table" >"$user_dir/mine.zbh"
