@@ -22,6 +22,26 @@ endif()
 
 enable_language(RC)
 
+# SDL's package files rename main to SDL_main (-Dmain=SDL_main) and name
+# SDL2main, whose WinMain calls it, and -mwindows. The programs here keep
+# their own main, and only zub and vuvedemo are of the GUI subsystem
+# (WIN32_EXECUTABLE): zubpack and the test programs are console programs.
+foreach(package IN ITEMS SDL2 SDL2_MIXER SDL2_TTF)
+  get_target_property(compile_options PkgConfig::${package} INTERFACE_COMPILE_OPTIONS)
+  if(compile_options)
+    list(REMOVE_ITEM compile_options "-Dmain=SDL_main")
+    set_target_properties(PkgConfig::${package} PROPERTIES INTERFACE_COMPILE_OPTIONS "${compile_options}")
+  endif()
+  get_target_property(libraries PkgConfig::${package} INTERFACE_LINK_LIBRARIES)
+  list(FILTER libraries EXCLUDE REGEX "SDL2main")
+  set_target_properties(PkgConfig::${package} PROPERTIES INTERFACE_LINK_LIBRARIES "${libraries}")
+  get_target_property(options PkgConfig::${package} INTERFACE_LINK_OPTIONS)
+  if(options)
+    list(REMOVE_ITEM options "-mwindows")
+    set_target_properties(PkgConfig::${package} PROPERTIES INTERFACE_LINK_OPTIONS "${options}")
+  endif()
+endforeach()
+
 # The host tools, under the names the Linux build gives its own.
 add_executable(zubicon IMPORTED)
 set_target_properties(zubicon PROPERTIES IMPORTED_LOCATION "${ZUB_HOST_BUILD}/zubicon")

@@ -87,7 +87,7 @@ TEST_F(RankFaultTest, ADiskThatFillsAtAnyByteKeepsTheOldTable)
         try {
             EnterName("NEW", 40);
         } catch (const FatalError& fatal) {
-            EXPECT_STREQ(fatal.what(), "cannot read rank quiz.zbh");
+            EXPECT_EQ(std::string(fatal.what()).rfind("cannot read rank quiz.zbh: ", 0), 0u) << fatal.what();
             ASSERT_EQ(ReadFile("quiz.zbh"), storedTable);
             ASSERT_FALSE(fs::exists("quiz.zbh.tmp"));
             continue;

@@ -17,6 +17,7 @@
 #include "csv_reader.h"
 #include "game_text.h"
 #include "gfx/font.h"
+#include "platform/platform_files.h"
 #include "zubpack.h"
 
 namespace {
@@ -286,9 +287,9 @@ sImportResult MakeQuestionLines(const String& source, const std::vector<sRawQues
             ++result.transliterated;
         }
         std::error_code error;
-        if (!question.picture.empty() && !fs::exists(pictureFolder / question.picture, error))
+        if (!question.picture.empty() && !fs::exists(pictureFolder / PlatPath(question.picture), error))
             std::printf("%snote: the picture %s is not in %s yet\n", where.c_str(), question.picture.c_str(),
-                        pictureFolder.empty() ? "the current folder" : pictureFolder.string().c_str());
+                        pictureFolder.empty() ? "the current folder" : PlatPathName(pictureFolder).c_str());
         String shown = question.text;
         std::replace(shown.begin(), shown.end(), '\n', '/');
         CollectGlyphless(shown, &result.glyphless);
@@ -334,7 +335,7 @@ int CommandImport(const std::vector<String>& args)
     std::vector<uint8_t> existing;
     std::error_code error;
     bool replacingExamples = false;
-    if (fs::exists(output, error)) {
+    if (fs::exists(PlatPath(output), error)) {
         String readError;
         if (!ReadWholeFile(output, &existing, &readError)) return Fail("import: " + readError);
         replacingExamples = !append && String(existing.begin(), existing.end()) == ExampleQuestions();
@@ -363,7 +364,7 @@ int CommandImport(const std::vector<String>& args)
     }
     for (const String& note : notes) std::printf("%s\n", note.c_str());
 
-    const sImportResult result = MakeQuestionLines(input, questions, fs::path(output).parent_path());
+    const sImportResult result = MakeQuestionLines(input, questions, PlatPath(output).parent_path());
     if (!result.glyphless.empty())
         std::printf("%s: note: the font has no glyph for %s, which the game prints as nothing\n", input.c_str(),
                     NameCharacters(result.glyphless).c_str());
