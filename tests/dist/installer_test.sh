@@ -5,7 +5,7 @@
 #     Start-menu entries and the uninstaller's entry among the installed
 #     programs;
 #  2. the installed game starts until its window shows, makes the user's
-#     folder %APPDATA%\ZUB, and ends on Alt+F4;
+#     folder %APPDATA%\ZUB with the stock archives, and ends on Alt+F4;
 #  3. the uninstaller, run silently, leaves no file of the program, no
 #     Start-menu entry and no registry entry, and keeps the user's folder
 #     with what the user put there.
@@ -87,7 +87,14 @@ zub_pid=$!
 wid=$(find_window "$title")
 [ -n "$wid" ] || fail "the installed game's window did not show: $(cat "$out/zub.log")"
 note "window $wid"
-[ -d "$user_dir" ] || fail "the game did not make the user's folder $user_dir"
+# The window comes first; the folder, with the stock archives copied in,
+# right after it.
+for _ in $(seq 300); do
+    [ -f "$user_dir/interface.zub" ] && break
+    kill -0 "$zub_pid" 2>/dev/null || fail "the game ended: $(cat "$out/zub.log")"
+    sleep 0.1
+done
+[ -f "$user_dir/interface.zub" ] || fail "the game did not make the user's folder $user_dir with the stock archives"
 xdotool windowfocus "$wid" 2>/dev/null
 xdotool key --window "$wid" alt+F4
 wait_end "the game did not end on Alt+F4"
