@@ -329,6 +329,12 @@ copy_copyrights() {
 build_missing() {
   prefix=$(prefix_of)
   mkdir -p "$prefix/.stamps"
+  # One build at a time in the cache: another waits, then finds it done.
+  exec 9>"$cache_root/.lock"
+  if ! flock -n 9; then
+    say "waiting for another build of the libraries to finish"
+    flock 9
+  fi
   local name binary deps missing=0
   while read -r name binary deps; do
     [ -f "$prefix/.stamps/$name" ] || missing=$((missing + 1))
