@@ -16,7 +16,7 @@
 # usage: build-libs.sh [--jobs N]     build what is missing; the last line
 #                                     printed is the prefix
 #        build-libs.sh --prefix       print the prefix only, build nothing
-#        build-libs.sh --one NAME     (internal) build one library
+#        build-libs.sh --one NAME PREFIX   (internal) build one library
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -64,14 +64,23 @@ toolchain_versions() {
 }
 
 # The manifest: one line a library (name, source package, version), then the
-# toolchain. Its hash names the cache folder.
+# toolchain. Its hash names the cache folder. Worked out once a run.
+manifest_text=""
 manifest() {
-  local name binary deps
-  while read -r name binary deps; do
-    echo "$name $(source_of "$binary")"
-  done < <(library_lines)
-  toolchain_versions
+  if [ -z "$manifest_text" ]; then
+    local name binary deps
+    manifest_text=$(
+      while read -r name binary deps; do
+        echo "$name $(source_of "$binary")"
+      done < <(library_lines)
+      toolchain_versions
+    )
+  fi
+  echo "$manifest_text"
 }
+
+# The libraries' lines of the manifest.
+library_manifest() { manifest | head -n "$(library_lines | wc -l)"; }
 
 # What the cache holds: a library, its source package and the version built
 # (the Linux build's, or the same release's newer security update).
@@ -79,7 +88,7 @@ built_versions() {
   local name package version
   while read -r name package version; do
     echo "$name $package $(cat "$cache_root/sources/$name/version")"
-  done < <(manifest | head -n "$(library_lines | wc -l)")
+  done < <(library_manifest)
   toolchain_versions
 }
 
@@ -158,7 +167,7 @@ fetch_sources() {
   mkdir -p "$sources"
   while read -r name package version; do
     [ -f "$sources/$name/.fetched-$version" ] || missing+=("$name $package $version")
-  done < <(manifest | head -n "$(library_lines | wc -l)")
+  done < <(library_manifest)
   [ ${#missing[@]} -eq 0 ] && return
   say "fetching ${#missing[@]} source packages"
   write_source_list
@@ -276,7 +285,7 @@ build_recipe() {
 
 build_one() {
   name=$1
-  prefix=$(prefix_of)
+  prefix=$2
   work="$prefix/.work/$name"
   local log="$prefix/.work/$name.log" dsc
   rm -rf "$work"
@@ -308,7 +317,7 @@ write_makefile() {
       local dep
       for dep in ${deps//,/ }; do needs+=" $prefix/.stamps/$dep"; done
     fi
-    printf '%s:%s\n\t+@bash "%s" --one %s\n' "$prefix/.stamps/$name" "$needs" "$self" "$name"
+    printf '%s:%s\n\t+@bash "%s" --one %s "%s"\n' "$prefix/.stamps/$name" "$needs" "$self" "$name" "$prefix"
   done < <(library_lines)
   printf 'all: %s\n.PHONY: all\n' "${targets[*]}"
 }
@@ -327,6 +336,7 @@ copy_copyrights() {
 }
 
 build_missing() {
+  manifest >/dev/null # worked out here, once, for what follows
   prefix=$(prefix_of)
   mkdir -p "$prefix/.stamps"
   # One build at a time in the cache: another waits, then finds it done.
@@ -357,7 +367,7 @@ build_missing() {
 
 case "${1:-}" in
   --prefix) prefix_of ;;
-  --one) build_one "$2" ;;
+  --one) build_one "$2" "$3" ;;
   --jobs) jobs=$2; build_missing ;;
   '') build_missing ;;
   *) echo "usage: build-libs.sh [--jobs N | --prefix]" >&2; exit 2 ;;
