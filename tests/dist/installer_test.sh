@@ -4,8 +4,10 @@
 #     DLLs, the stock archives, the installed marker, the uninstaller, the
 #     Start-menu entries and the uninstaller's entry among the installed
 #     programs;
-#  2. the installed game starts until its window shows, makes the user's
-#     folder %APPDATA%\ZUB with the stock archives, and ends on Alt+F4;
+#  2. the Start menu's folder entry (zub.exe --open-user-folder) makes the
+#     user's folder %APPDATA%\ZUB; the installed game starts until its
+#     window shows, makes that folder with the stock archives, and ends on
+#     Alt+F4;
 #  3. the uninstaller, run silently, leaves no file of the program, no
 #     Start-menu entry and no registry entry, and keeps the user's folder
 #     with what the user put there.
@@ -80,7 +82,13 @@ note "installed $(wc -l <"$out/installed-files.txt") files"
 # ---------------------------------------------------------------------------
 note "2: the installed game"
 # The game makes the user's folder itself, for users other than the one
-# who installed.
+# who installed: the Start menu's "ZUB folder" entry and the game.
+rm -rf "$user_dir"
+wine "C:\\Program Files\\ZUB\\zub.exe" --open-user-folder >"$out/open-folder.log" 2>&1 ||
+    fail "zub.exe --open-user-folder failed: $(cat "$out/open-folder.log")"
+[ -d "$user_dir" ] || fail "zub.exe --open-user-folder did not make $user_dir"
+# The folder's window ends with the prefix's server.
+wineserver -k
 rm -rf "$user_dir"
 (cd "$work" && exec wine "C:\\Program Files\\ZUB\\zub.exe" >"$out/zub.log" 2>&1) &
 zub_pid=$!
