@@ -68,13 +68,14 @@ toolchain_versions() {
 manifest_text=""
 manifest() {
   if [ -z "$manifest_text" ]; then
-    local name binary deps
+    local name binary deps source
     manifest_text=$(
       while read -r name binary deps; do
-        echo "$name $(source_of "$binary")"
+        source=$(source_of "$binary") || exit 1
+        echo "$name $source"
       done < <(library_lines)
       toolchain_versions
-    )
+    ) || exit 1
   fi
   echo "$manifest_text"
 }
