@@ -1,7 +1,6 @@
 // The sound layer over the real mixer, heard through SDL's disk audio
 // driver: the output device writes what it plays into a file of raw 16-bit
 // stereo frames at 44100 Hz, as fast as the mixer makes them.
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +19,7 @@
 #include "files/archive.h"
 #include "sound/sound.h"
 #include "support/test_support.h"
+#include "support/test_system.h"
 
 namespace fs = std::filesystem;
 
@@ -111,11 +111,11 @@ protected:
         previousFolder = fs::current_path();
         fs::current_path(folder);
         output = folder / "output.raw";
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-        setenv("SDL_DISKAUDIODELAY", "0", 1);
+        SetEnvironment("SDL_AUDIODRIVER", "disk");
+        SetEnvironment("SDL_DISKAUDIOFILE", output.string());
+        SetEnvironment("SDL_DISKAUDIODELAY", "0");
         // Let a stuck test die of a plain kill instead of becoming a quit event.
-        setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
+        SetEnvironment("SDL_NO_SIGNAL_HANDLERS", "1");
     }
     void TearDown() override
     {
@@ -302,7 +302,7 @@ TEST_F(SoundDiskTest, TheStockModulePlaysAndKeepsPlaying)
 
 TEST_F(SoundDiskTest, WithoutAnySoundDeviceTheLayerRunsSilently)
 {
-    setenv("SDL_AUDIODRIVER", "nonexistent", 1);
+    SetEnvironment("SDL_AUDIODRIVER", "nonexistent");
     std::vector<int16_t> click(2205, 8000);
     WriteFile("click.wav", MakeWav(click, 22050));
 

@@ -1,7 +1,5 @@
 #include "support/picture_files.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,5 @@
 #include "tool_run.h"
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -9,6 +7,39 @@
 
 #include "files/archive.h"
 #include "gfx/picture.h"
+#include "support/test_system.h"
+
+namespace {
+
+// The words of a command line as a shell splits them: blanks between words,
+// single or double quotes around a word with blanks.
+std::vector<std::string> SplitArguments(const std::string& line)
+{
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false;
+    char quote = 0;
+    for (char c : line) {
+        if (quote) {
+            if (c == quote) quote = 0;
+            else word += c;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+            inWord = true;
+        } else if (c == ' ') {
+            if (inWord) words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord) words.push_back(word);
+    return words;
+}
+
+} // namespace
 
 const char* ZubpackPath() { return ZUBPACK_PATH; }
 
@@ -16,14 +47,7 @@ ToolRun Zubpack(const std::string& arguments) { return RunProgram(ZUBPACK_PATH, 
 
 ToolRun RunProgram(const std::string& program, const std::string& arguments)
 {
-    ToolRun run;
-    FILE* pipe = popen(("'" + program + "' " + arguments + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return ::RunProgram(program, SplitArguments(arguments));
 }
 
 std::vector<Pixel> LoadPictureFile(const std::filesystem::path& file, int width, int height)

@@ -7,11 +7,9 @@
 #include <vector>
 
 #include "gfx/pixels.h"
+#include "support/test_system.h"
 
-struct ToolRun {
-    int status = -1;
-    std::string output;   // standard output and standard error, interleaved
-};
+using ToolRun = ProgramRun;
 
 // `arguments` as a shell would split them: quote what holds spaces.
 ToolRun Zubpack(const std::string& arguments);
