@@ -293,6 +293,7 @@ build_one() {
   mkdir -p "$work"
   dsc=$(ls "$cache_root/sources/$name"/*.dsc)
   say "building $name ($(basename "$dsc" .dsc))"
+  local started=$SECONDS
   if ! {
     dpkg-source --no-check -x "$dsc" "$work/source" &&
       build_recipe "$work/source"
@@ -302,7 +303,7 @@ build_one() {
   fi
   touch "$prefix/.stamps/$name"
   rm -rf "$work"
-  say "built $name"
+  say "built $name in $((SECONDS - started)) s"
 }
 
 # --- building what is missing ----------------------------------------------
