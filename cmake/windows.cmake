@@ -62,6 +62,13 @@ configure_file("${PROJECT_SOURCE_DIR}/tests/support/wine_run.sh.in" "${ZUB_WINE_
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR "${ZUB_WINE_RUN}")
 
+# The dist (windows_dist.cmake makes it; the installer test installs it).
+set(ZUB_DIST_NAME "zub-${PROJECT_VERSION}-win64")
+set(ZUB_DIST_DIR "${CMAKE_BINARY_DIR}/dist")
+set(ZUB_DIST_STAGE "${ZUB_DIST_DIR}/${ZUB_DIST_NAME}")
+set(ZUB_DIST_ZIP "${ZUB_DIST_DIR}/${ZUB_DIST_NAME}.zip")
+set(ZUB_DIST_SETUP "${ZUB_DIST_DIR}/${ZUB_DIST_NAME}-setup.exe")
+
 # zub_wine_test(NAME): a test that starts Windows programs runs in the
 # run's prefix, one at a time: each ends the prefix's wineserver when it
 # ends, which would take the programs of another with it.

@@ -16,7 +16,7 @@
 # usage: build-libs.sh [--jobs N]     build what is missing; the last line
 #                                     printed is the prefix
 #        build-libs.sh --prefix       print the prefix only, build nothing
-#        build-libs.sh --one NAME     (internal) build one library
+#        build-libs.sh --one NAME PREFIX   (internal) build one library
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -64,14 +64,24 @@ toolchain_versions() {
 }
 
 # The manifest: one line a library (name, source package, version), then the
-# toolchain. Its hash names the cache folder.
+# toolchain. Its hash names the cache folder. Worked out once a run.
+manifest_text=""
 manifest() {
-  local name binary deps
-  while read -r name binary deps; do
-    echo "$name $(source_of "$binary")"
-  done < <(library_lines)
-  toolchain_versions
+  if [ -z "$manifest_text" ]; then
+    local name binary deps source
+    manifest_text=$(
+      while read -r name binary deps; do
+        source=$(source_of "$binary") || exit 1
+        echo "$name $source"
+      done < <(library_lines)
+      toolchain_versions
+    ) || exit 1
+  fi
+  echo "$manifest_text"
 }
+
+# The libraries' lines of the manifest.
+library_manifest() { manifest | head -n "$(library_lines | wc -l)"; }
 
 # What the cache holds: a library, its source package and the version built
 # (the Linux build's, or the same release's newer security update).
@@ -79,7 +89,7 @@ built_versions() {
   local name package version
   while read -r name package version; do
     echo "$name $package $(cat "$cache_root/sources/$name/version")"
-  done < <(manifest | head -n "$(library_lines | wc -l)")
+  done < <(library_manifest)
   toolchain_versions
 }
 
@@ -158,7 +168,7 @@ fetch_sources() {
   mkdir -p "$sources"
   while read -r name package version; do
     [ -f "$sources/$name/.fetched-$version" ] || missing+=("$name $package $version")
-  done < <(manifest | head -n "$(library_lines | wc -l)")
+  done < <(library_manifest)
   [ ${#missing[@]} -eq 0 ] && return
   say "fetching ${#missing[@]} source packages"
   write_source_list
@@ -276,13 +286,14 @@ build_recipe() {
 
 build_one() {
   name=$1
-  prefix=$(prefix_of)
+  prefix=$2
   work="$prefix/.work/$name"
   local log="$prefix/.work/$name.log" dsc
   rm -rf "$work"
   mkdir -p "$work"
   dsc=$(ls "$cache_root/sources/$name"/*.dsc)
   say "building $name ($(basename "$dsc" .dsc))"
+  local started=$SECONDS
   if ! {
     dpkg-source --no-check -x "$dsc" "$work/source" &&
       build_recipe "$work/source"
@@ -292,7 +303,7 @@ build_one() {
   fi
   touch "$prefix/.stamps/$name"
   rm -rf "$work"
-  say "built $name"
+  say "built $name in $((SECONDS - started)) s"
 }
 
 # --- building what is missing ----------------------------------------------
@@ -308,14 +319,34 @@ write_makefile() {
       local dep
       for dep in ${deps//,/ }; do needs+=" $prefix/.stamps/$dep"; done
     fi
-    printf '%s:%s\n\t+@bash "%s" --one %s\n' "$prefix/.stamps/$name" "$needs" "$self" "$name"
+    printf '%s:%s\n\t+@bash "%s" --one %s "%s"\n' "$prefix/.stamps/$name" "$needs" "$self" "$name" "$prefix"
   done < <(library_lines)
   printf 'all: %s\n.PHONY: all\n' "${targets[*]}"
 }
 
+# Each library's copyright and licence, as Debian states them, for the
+# programs' folder: share/copyright/<library>.txt.
+copy_copyrights() {
+  local name binary deps tarball
+  mkdir -p "$prefix/share/copyright"
+  while read -r name binary deps; do
+    [ -f "$prefix/share/copyright/$name.txt" ] && continue
+    tarball=$(ls "$cache_root/sources/$name"/*.debian.tar.* | head -n 1)
+    tar -xf "$tarball" -O debian/copyright >"$prefix/share/copyright/$name.txt.part"
+    mv "$prefix/share/copyright/$name.txt.part" "$prefix/share/copyright/$name.txt"
+  done < <(library_lines)
+}
+
 build_missing() {
+  manifest >/dev/null # worked out here, once, for what follows
   prefix=$(prefix_of)
   mkdir -p "$prefix/.stamps"
+  # One build at a time in the cache: another waits, then finds it done.
+  exec 9>"$cache_root/.lock"
+  if ! flock -n 9; then
+    say "waiting for another build of the libraries to finish"
+    flock 9
+  fi
   local name binary deps missing=0
   while read -r name binary deps; do
     [ -f "$prefix/.stamps/$name" ] || missing=$((missing + 1))
@@ -331,13 +362,14 @@ build_missing() {
     rm -rf "$prefix/.work" "$prefix/.work.mk"
     say "libraries built in $((SECONDS - started)) s"
   fi
+  copy_copyrights
   built_versions >"$prefix/versions.txt"
   echo "$prefix"
 }
 
 case "${1:-}" in
   --prefix) prefix_of ;;
-  --one) build_one "$2" ;;
+  --one) build_one "$2" "$3" ;;
   --jobs) jobs=$2; build_missing ;;
   '') build_missing ;;
   *) echo "usage: build-libs.sh [--jobs N | --prefix]" >&2; exit 2 ;;
