@@ -34,60 +34,24 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 note() { echo "e2e-wine: $*"; }
 # shellcheck source=../support/play_helpers.sh
 . "$(dirname "$0")/../support/play_helpers.sh"
+# shellcheck source=../support/wine_helpers.sh
+. "$(dirname "$0")/../support/wine_helpers.sh"
 
 [ -f "$zub_exe" ] || fail "no zub.exe at $zub_exe"
 [ -x "$zubpack" ] || fail "no zubpack of the build machine at $zubpack"
 [ -f "$interface" ] || { echo "SKIP: no stock interface archive at $interface"; exit $skip; }
-for tool in wine wineserver xdotool xwininfo import Xvfb od cmp; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit $skip; }
-done
-[ -n "${WINEPREFIX:-}" ] || fail "WINEPREFIX is not set"
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# No sound card in the test: SDL's no-sound driver, not Wine's ALSA probing.
-export SDL_AUDIODRIVER=dummy
+need_tools wine wineserver winepath xdotool xwininfo import Xvfb od cmp
+wine_environment
 
 rm -rf "$out"
 mkdir -p "$out"
 work=$(mktemp -d)
-xvfb_pid=""
 zub_pid=""
-cleanup() {
-    [ -n "$zub_pid" ] && kill "$zub_pid" 2>/dev/null
-    wineserver -k 2>/dev/null
-    wineserver -w 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-if [ -z "${DISPLAY:-}" ]; then
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
-    [ -s "$work/display" ] || fail "Xvfb did not start"
-    export DISPLAY=":$(head -n1 "$work/display")"
-fi
+trap end_wine_test EXIT
+use_display
 note "display $DISPLAY, prefix $WINEPREFIX"
 
 shot() { timeout 30 import -window root "$out/$1.png" 2>/dev/null || note "no picture $1"; }
-
-# wait_until SECONDS WHAT COMMAND...: polls COMMAND up to the deadline; fails
-# naming WHAT, or at once when the game ends meanwhile.
-wait_until() {
-    local seconds=$1 what=$2
-    local deadline=$((SECONDS + seconds))
-    shift 2
-    until "$@"; do
-        [ -n "$zub_pid" ] && ! kill -0 "$zub_pid" 2>/dev/null && fail "the game ended while waiting for $what"
-        [ "$SECONDS" -lt "$deadline" ] || fail "waited $seconds s for $what"
-        sleep 0.1
-    done
-}
-window_of() { wid=$(timeout 30 xwininfo -root -tree 2>/dev/null | grep -F "\"$1\":" | awk '{print $1}' | head -n1); [ -n "$wid" ]; }
-# The screen's picture as raw bytes, and whether it changed from an earlier one.
-grab_screen() { timeout 30 import -window root -depth 8 rgb:"$work/$1.rgb" 2>/dev/null; }
-changed_from() { grab_screen now && ! cmp -s "$work/now.rgb" "$work/$1.rgb"; }
-same_as() { grab_screen now && cmp -s "$work/now.rgb" "$work/$1.rgb"; }
 
 # A copy of the portable game in FOLDER.
 install_game() {
@@ -101,6 +65,12 @@ start_game() {
     used=()
     wine "$1/zub.exe" >"$out/$2.stdout" 2>"$out/$2.stderr" &
     zub_pid=$!
+    watched_pid=$zub_pid
+}
+# ended WHAT: the game's end, waited for; its status in status.
+ended() {
+    watched_pid=""
+    wait_end "$1"
 }
 
 # settled NAME: the screen stood still between two pictures, the last in NAME.
@@ -151,7 +121,7 @@ play_game() {
     wait_until 30 "$2 in ${rank_file##*/}" has_entry "$2"
     shot "$2-2-high-scores"
     press Escape Down Down Down Return
-    wait_end "the game did not end through the quit entry"
+    ended "the game did not end through the quit entry"
     [ "$status" -eq 0 ] || fail "status $status after quitting, 0 expected: $(cat "$out/$2.stderr")"
 }
 has_entry() { [ -f "$rank_file" ] && rank_entries "$rank_file" 2>/dev/null | grep -q "^$1 "; }
@@ -164,7 +134,7 @@ wait_until 120 "the system's message box" window_of "Fatal error"
 shot 01-fatal-error
 timeout 30 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 press Return
-wait_end "the game did not end after its fatal message box"
+ended "the game did not end after its fatal message box"
 [ "$status" -eq 1 ] || fail "status $status after the fatal error, 1 expected"
 grep -qF '!!![DEMOLIB] VD_OpenLib: Could not open interface.zub!' "$out/empty.stderr" ||
     fail "standard error lacks the archive message: $(cat "$out/empty.stderr")"
@@ -211,7 +181,7 @@ wait_until 120 "the game window" window_of "$title"
 timeout 30 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 enter_menu_when_up
 press alt+F4
-wait_end "the game did not end on Alt+F4"
+ended "the game did not end on Alt+F4"
 [ "$status" -eq 0 ] || fail "status $status after Alt+F4, 0 expected"
 
 # ---------------------------------------------------------------------------
@@ -221,7 +191,7 @@ wait_until 120 "the game window" window_of "$title"
 timeout 30 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 enter_menu_when_up
 timeout 60 wine wineboot --end-session >/dev/null 2>&1
-wait_end "the game did not end with the session"
+ended "the game did not end with the session"
 [ "$status" -eq 0 ] || fail "status $status at the end of the session, 0 expected"
 # ---------------------------------------------------------------------------
 note "6: installed"
@@ -239,7 +209,7 @@ wait_until 60 "the stock archives in the user's folder $user_folder" copied
 cmp -s "$user_folder/Ärger.zbk" "$program/Ärger.zbk" || fail "the copy of Ärger.zbk differs from the stock one"
 timeout 30 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 press alt+F4
-wait_end "the installed game did not end on Alt+F4"
+ended "the installed game did not end on Alt+F4"
 [ "$status" -eq 0 ] || fail "status $status of the installed game, 0 expected"
 [ ! -e "$program/Ärger.zbh" ] || fail "the installed game wrote into its program folder"
 rm -rf "$user_folder"
