@@ -20,18 +20,17 @@ set -u
 setup=$1
 export WINEPREFIX=$2
 out=$3
-skip=77
-export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 note() { echo "installer: $*"; }
 # shellcheck source=../support/play_helpers.sh
 . "$(dirname "$0")/../support/play_helpers.sh"
+# shellcheck source=../support/wine_helpers.sh
+. "$(dirname "$0")/../support/wine_helpers.sh"
 
 [ -f "$setup" ] || fail "no installer at $setup"
-for tool in wine wineserver xwininfo xdotool Xvfb; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit $skip; }
-done
+need_tools wine wineserver xwininfo xdotool Xvfb
+wine_environment
 
 user_name=$(id -un)
 drive_c="$WINEPREFIX/drive_c"
@@ -43,19 +42,12 @@ uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\ZUB'
 rm -rf "$out"
 mkdir -p "$out"
 work=$(mktemp -d)
-xvfb_pid=""
-zub_pid=""
-cleanup() {
-    [ -n "$zub_pid" ] && kill "$zub_pid" 2>/dev/null
-    wineserver -k 2>/dev/null
-    wineserver -w 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap end_wine_test EXIT
 trap 'exit 143' TERM
 trap 'exit 130' INT
 
+# Before any Wine program: the prefix's desktop process takes the display
+# of the first, and a window of a later one shows only on that display.
 start_display
 note "display $DISPLAY, prefix $WINEPREFIX"
 
@@ -92,17 +84,12 @@ wineserver -k
 rm -rf "$user_dir"
 (cd "$work" && exec wine "C:\\Program Files\\ZUB\\zub.exe" >"$out/zub.log" 2>&1) &
 zub_pid=$!
-wid=$(find_window "$title")
-[ -n "$wid" ] || fail "the installed game's window did not show: $(cat "$out/zub.log")"
+watched_pid=$zub_pid
+wait_until 120 "the installed game's window" window_of "$title"
 note "window $wid"
 # The window comes first; the folder, with the stock archives copied in,
 # right after it.
-for _ in $(seq 300); do
-    [ -f "$user_dir/interface.zub" ] && break
-    kill -0 "$zub_pid" 2>/dev/null || fail "the game ended: $(cat "$out/zub.log")"
-    sleep 0.1
-done
-[ -f "$user_dir/interface.zub" ] || fail "the game did not make the user's folder $user_dir with the stock archives"
+wait_until 30 "the user's folder $user_dir with the stock archives" test -f "$user_dir/interface.zub"
 xdotool windowfocus "$wid" 2>/dev/null
 xdotool key --window "$wid" alt+F4
 wait_end "the game did not end on Alt+F4"

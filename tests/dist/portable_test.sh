@@ -17,31 +17,22 @@ set -u
 zip=$1
 export WINEPREFIX=$2
 objdump=$3
-skip=77
-export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-unset WINEPATH
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 note() { echo "portable: $*"; }
 # shellcheck source=../support/play_helpers.sh
 . "$(dirname "$0")/../support/play_helpers.sh"
+# shellcheck source=../support/wine_helpers.sh
+. "$(dirname "$0")/../support/wine_helpers.sh"
 
 [ -f "$zip" ] || fail "no zip at $zip"
-for tool in wine wineserver unzip xwininfo xdotool Xvfb; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit $skip; }
-done
+need_tools wine wineserver unzip xwininfo xdotool Xvfb
+wine_environment
+# A user's machine finds the DLLs beside the programs only.
+unset WINEPATH
 
 work=$(mktemp -d)
-xvfb_pid=""
-zub_pid=""
-cleanup() {
-    [ -n "$zub_pid" ] && kill "$zub_pid" 2>/dev/null
-    wineserver -k 2>/dev/null
-    wineserver -w 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap end_wine_test EXIT
 trap 'exit 143' TERM
 trap 'exit 130' INT
 
@@ -86,8 +77,8 @@ grep -q "font.jpg" "$work/list.txt" || fail "zubpack.exe list did not list inter
 mkdir -p "$work/elsewhere"
 (cd "$work/elsewhere" && exec wine "$game/zub.exe" >"$work/zub.log" 2>&1) &
 zub_pid=$!
-wid=$(find_window "$title")
-[ -n "$wid" ] || fail "the game's window did not show: $(cat "$work/zub.log")"
+watched_pid=$zub_pid
+wait_until 120 "the game's window" window_of "$title"
 xdotool windowfocus "$wid" 2>/dev/null
 xdotool key --window "$wid" alt+F4
 wait_end "the game did not end on Alt+F4"

@@ -48,7 +48,7 @@ mkdir -p "$out"
 work=$(mktemp -d)
 zub_pid=""
 trap end_wine_test EXIT
-use_display
+start_display
 note "display $DISPLAY, prefix $WINEPREFIX"
 
 shot() { timeout 30 import -window root "$out/$1.png" 2>/dev/null || note "no picture $1"; }

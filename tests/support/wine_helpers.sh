@@ -1,7 +1,8 @@
 # Shell helpers for the tests that run Windows programs of the build under
-# Wine in an X display. Sourced; the caller defines fail and work (a scratch
-# folder), and names the program it waits on in watched_pid: a wait fails
-# at once when that process ends. WINEPREFIX names the test run's prefix.
+# Wine in an X display (start_display of play_helpers.sh gives one). Sourced;
+# the caller defines fail and work (a scratch folder), and names the program
+# it waits on in watched_pid: a wait fails at once when that process ends.
+# WINEPREFIX names the test run's prefix.
 #
 # A wait never sleeps for a fixed time in place of watching: it polls what
 # it waits for and, when the deadline passes, fails saying what that was.
@@ -32,15 +33,6 @@ end_wine_test() {
     wineserver -w 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
-}
-
-# An X server of the test's own unless the caller gave a display.
-use_display() {
-    [ -n "${DISPLAY:-}" ] && return
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    wait_until 30 "Xvfb to start" test -s "$work/display"
-    export DISPLAY=":$(head -n1 "$work/display")"
 }
 
 # wait_until SECONDS WHAT COMMAND...: polls COMMAND up to the deadline.

@@ -15,6 +15,8 @@ dlls=$2
 out=$3
 
 fail() { echo "FAIL: $*" >&2; timeout 30 import -window root "$out/failure.png" 2>/dev/null; exit 1; }
+# shellcheck source=../support/play_helpers.sh
+. "$(dirname "$0")/../support/play_helpers.sh"
 # shellcheck source=../support/wine_helpers.sh
 . "$(dirname "$0")/../support/wine_helpers.sh"
 need_tools wine wineserver Xvfb xdotool xwininfo import
@@ -25,7 +27,7 @@ mkdir -p "$out"
 work=$(mktemp -d)
 trap end_wine_test EXIT
 unset DISPLAY   # a display of its own, on which nothing else draws
-use_display
+start_display
 
 cp "$demo" "$dlls"/*.dll "$work/"
 wine "$work/${demo##*/}" >"$out/demo.stdout" 2>"$out/demo.stderr" &
