@@ -16,6 +16,7 @@
 #include "game_text.h"
 #include "gfx/font.h"
 #include "support/picture_files.h"
+#include "sheet_files.h"
 #include "tool_run.h"
 #include "zubpack.h"
 
@@ -245,10 +246,11 @@ TEST_F(ImportTest, ACsvFileBecomesQuestionLinesWithAReport)
               "Cafe or Strasse?|2|Cafe|Strasse|1|\n"
               "[..car.png]What is this?|2|A car|A boat|0|\n");
     for (const char* expected : {
-             "quiz.csv:1: the column 'difficulty' is not used\n",
+             "quiz.csv:1: left aside, as the game has no use for them: 'difficulty'\n",
              "quiz.csv:5: transliterated \u00e9 to e, \u00df to ss\n",
-             "quiz.csv:7: left out: correct is '3': it must be the number of the right answer, 1 to 2\n",
-             "quiz.csv:8: left out: answer2 is empty, but answer3 is not\n",
+             "quiz.csv:7: left out: correct is '3': it must be the number of the right answer, 1 to 2, or the "
+             "answer itself\n",
+             "quiz.csv:8: left out: answer 2 is empty, but answer 3 is not\n",
              "quiz.csv:9: left out: the question: the font has no glyph for '\u5b57' (U+5B57)",
              "quiz.csv:10: left out: the question takes 4 lines; its box shows 3\n",
              "quiz.csv:12: left out: the picture '../car.png' is not a plain file name\n",
@@ -262,25 +264,44 @@ TEST_F(ImportTest, ACsvFileBecomesQuestionLinesWithAReport)
 TEST_F(ImportTest, AFileWithoutTheNeededColumnsImportsNothing)
 {
     struct Case {
-        std::string text, message;
+        std::string file, text, message;
     };
+    const std::string xlsx = XlsxOfRows({{"question", "answer1", "answer2", "correct"}, {"Q", "a", "b", "1"}});
     const Case cases[] = {
-        {"question,answer1,answer2\nQ,a,b\n", "quiz.csv:1: the header row has no column 'correct'"},
-        {"question;answer1;answer2;correct\nQ;a;b;1\n", "the header has no commas"},
-        {"question,answer1,answer2,correct,Answer1\n", "the column 'answer1' is named twice"},
-        {"question,answer1,answer2,correct\n\"Q,a,b,1\n", "quiz.csv:2: the quoted field that starts on this line never ends"},
-        {"question,answer1,answer2,correct\nQ,\xe9t\xe9,b,1\n", "quiz.csv:2: not UTF-8 text"},
-        {"question,answer1,answer2,correct\nQ,a|b,c,1\n", "no question could be imported"},
-        {"", "quiz.csv: holds no questions"},
+        {"quiz.csv", "question,answer1,answer2\nQ,a,b\n", "quiz.csv:1: the header row has no column for the right answer"},
+        {"quiz.csv", "Title\nquestion,answer1,answer2,correct,Answer1\n",
+         "quiz.csv:2: the columns 'answer1' and 'Answer1' both name answer 1"},
+        {"quiz.csv", "Name,Score\nAda,3\n",
+         "quiz.csv: no row is a header row that names a question column and two answer columns; the columns are "
+         "question, answer1 to answer8"},
+        {"quiz.csv", "question,answer1,answer2,correct\n\"Q,a,b,1\n", "quiz.csv:2: the quoted field that starts on this line never ends"},
+        {"quiz.csv", "question;answer1;answer2;correct\n\"Q\";a;\"b\"x;1\n", "quiz.csv:2: a field goes on after its closing quote"},
+        {"quiz.csv", "question,answer1,answer2,correct\nCaf\u00e9,\xe9t\xe9,b,1\n",
+         "quiz.csv:2: the byte 0xE9 is not UTF-8, though the rest of the file is"},
+        {"quiz.csv", "question,answer1,answer2,correct\nQ,\x81,b,1\n", "quiz.csv:2: neither UTF-8 nor Windows-1252"},
+        {"quiz.csv", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "quiz.csv: not a text file (byte 8 is 0x00)"},
+        {"quiz.csv", "question,answer1,answer2,correct\nQ,a|b,c,1\n", "no question could be imported"},
+        {"quiz.csv", "", "quiz.csv: the file is empty"},
+        {"quiz.csv", "\n,,\n", "quiz.csv: holds no questions"},
+        {"quiz.xlsx", xlsx.substr(0, xlsx.size() - 30), "quiz.xlsx: the file is damaged or cut short"},
+        {"quiz.xlsx", "question,answer1,answer2,correct\n", "quiz.xlsx: not a spreadsheet file"},
+        {"quiz.ods", xlsx, "quiz.ods: the sheet 'Sheet1'"},   // by its bytes, not its name: it imports
     };
     for (const Case& c : cases) {
-        WriteText("quiz.csv", c.text);
-        const ToolRun run = Zubpack("import quiz.csv");
-        EXPECT_EQ(run.status, 1) << c.text << run.output;
+        WriteText(c.file, c.text);
+        const ToolRun run = Zubpack("import " + c.file);
+        const bool imports = c.file == "quiz.ods";
+        EXPECT_EQ(run.status, imports ? 0 : 1) << c.text << run.output;
         EXPECT_TRUE(Contains(run.output, c.message)) << c.message << "\n" << run.output;
-        EXPECT_FALSE(fs::exists("question.txt")) << c.text;
+        EXPECT_EQ(fs::exists("question.txt"), imports) << c.text;
+        fs::remove(c.file);
     }
     EXPECT_EQ(Zubpack("import missing.csv").status, 1);
+    WriteText("quiz.csv", "question,answer1,answer2,correct\nQ,a,b,1\n");
+    EXPECT_TRUE(Contains(Zubpack("import quiz.csv --sheet Quiz -o other.txt").output,
+                         "--sheet names a sheet of an .xlsx or .ods file"));
+    EXPECT_TRUE(Contains(Zubpack("import quiz.csv --sheet").output, "--sheet needs the name of a sheet"));
+    EXPECT_FALSE(fs::exists("other.txt"));
 }
 
 TEST_F(ImportTest, AnExistingQuestionFileIsNeverOverwritten)

@@ -41,8 +41,8 @@ std::optional<String> DecodeText(const String& source, std::string_view bytes, S
     }
     const size_t nul = bytes.find('\0');
     if (nul != std::string_view::npos)
-        return source + ":" + std::to_string(LineOf(bytes, nul)) +
-               ": not a text file (it holds the byte 0x00); import reads CSV and JSON text, .xlsx and .ods files";
+        return source + ": not a text file (byte " + std::to_string(nul) +
+               " is 0x00); import reads CSV and JSON text, .xlsx and .ods files";
     const size_t invalid = FindInvalidUtf8(bytes);
     if (invalid == String::npos) {
         *text = String(bytes);
