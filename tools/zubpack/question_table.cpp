@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <set>
 
 #include "game/questions.h"
 #include "game_text.h"
@@ -145,7 +146,7 @@ struct sHeader {
     size_t index = 0;
     int questionColumn = -1, correctColumn = -1, pictureColumn = -1;
     std::map<int, int> answerColumns;   // by answer number
-    int width = 0;                      // the columns up to its last named one
+    int width = 0;                      // of a CSV header row: its fields, empty ones at the end too
 };
 
 String Located(const String& source, int line) { return source + ":" + std::to_string(line) + ": "; }
@@ -157,7 +158,6 @@ std::optional<String> ReadHeader(const String& source, const sTableRow& row, sHe
     for (const sTableCell& cell : row.cells) {
         const String name = TrimSpace(cell.text);
         if (name.empty()) continue;
-        header->width = cell.column + 1;
         const sColumnRole role = RoleOfColumn(name);
         String key;
         int* column = nullptr;
@@ -280,6 +280,7 @@ std::optional<String> ReadTableQuestions(const String& source, bool csv, const s
     header.index = *headerIndex;
     std::vector<String> leftAside;
     if (auto fault = ReadHeader(source, headerRow, &header, &leftAside)) return fault;
+    if (!headerRow.cells.empty()) header.width = headerRow.cells.back().column + 1;
 
     const long above = std::count_if(rows.begin(), rows.begin() + long(header.index),
                                      [](const sTableRow& row) { return !IsBlank(row); });
@@ -290,16 +291,13 @@ std::optional<String> ReadTableQuestions(const String& source, bool csv, const s
                          " skipped");
 
     // The columns a sheet fills that the header leaves without a name.
-    std::vector<int> unnamed;
-    const auto named = [&](int column) {
-        return !TrimSpace(CellText(headerRow, column)).empty();
-    };
+    std::set<int> named, unnamed;
+    for (const sTableCell& cell : headerRow.cells)
+        if (!TrimSpace(cell.text).empty()) named.insert(cell.column);
     for (auto row = rows.begin() + long(header.index) + 1; row != rows.end(); ++row)
         for (const sTableCell& cell : row->cells)
-            if (!named(cell.column) && (!csv || cell.column < header.width) && !TrimSpace(cell.text).empty() &&
-                std::find(unnamed.begin(), unnamed.end(), cell.column) == unnamed.end())
-                unnamed.push_back(cell.column);
-    std::sort(unnamed.begin(), unnamed.end());
+            if (!named.count(cell.column) && (!csv || cell.column < header.width) && !TrimSpace(cell.text).empty())
+                unnamed.insert(cell.column);
     for (int column : unnamed)
         leftAside.push_back((csv ? "field " + std::to_string(column + 1) : "column " + ColumnLetters(column)) +
                             " (no name in the header row)");
