@@ -222,6 +222,20 @@ TEST_F(GameTextTest, AComposedLineIsOneTheGameTakes)
 
 using ImportTest = ScratchFolderTest;
 
+// Runs zubpack import with `arguments`; it must end well, with `questions`
+// in `output`, and every one of `report` in what it prints. Gives what it
+// printed.
+std::string ExpectImport(const std::string& arguments, const std::string& output, const std::string& questions,
+                         std::initializer_list<const char*> report)
+{
+    const ToolRun run = Zubpack("import " + arguments);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(ReadText(output), questions);
+    for (const char* expected : report)
+        EXPECT_TRUE(Contains(run.output, expected)) << expected << "\n" << run.output;
+    return run.output;
+}
+
 const std::string csvFixture =
     "\xEF\xBB\xBFQuestion,answer1,answer2,answer3,correct,picture,difficulty\r\n"
     "\"Which city, in France, is the capital?\",Paris,Lyon,Nice,1,,easy\r\n"
@@ -239,27 +253,23 @@ TEST_F(ImportTest, ACsvFileBecomesQuestionLinesWithAReport)
 {
     WriteText("quiz.csv", csvFixture);
     WriteText("car.png", "not looked at");
-    const ToolRun run = Zubpack("import quiz.csv");
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(ReadText("question.txt"),
-              "Which city, in France, is the/capital?|3|Paris|Lyon|Nice|0|\n"
-              "A question with a line/break in it|2|yes, sure|no \"never\"|1|\n"
-              "Cafe or Strasse?|2|Cafe|Strasse|1|\n"
-              "[..car.png]What is this?|2|A car|A boat|0|\n");
-    for (const char* expected : {
-             "quiz.csv:1: left aside, as the game has no use for them: 'difficulty'\n",
-             "quiz.csv:5: transliterated \u00e9 to e, \u00df to ss\n",
-             "quiz.csv:7: left out: correct is '3': it must be the number of the right answer, 1 to 2, or the "
-             "answer itself\n",
-             "quiz.csv:8: left out: answer 2 is empty, but answer 3 is not\n",
-             "quiz.csv:9: left out: the question: the font has no glyph for '\u5b57' (U+5B57)",
-             "quiz.csv:10: left out: the question takes 4 lines; its box shows 3\n",
-             "quiz.csv:12: left out: the picture '../car.png' is not a plain file name\n",
-             "quiz.csv: note: the font has no glyph for '\"', which the game prints as nothing\n",
-             "zubpack: import: 4 questions written to question.txt, 5 left out (lines 7, 8, 9, 10, 12), "
-             "1 transliterated\n"})
-        EXPECT_TRUE(Contains(run.output, expected)) << expected << "\n" << run.output;
-    EXPECT_FALSE(Contains(run.output, "car.png is not in")) << run.output;
+    const std::string output = ExpectImport("quiz.csv", "question.txt",
+        "Which city, in France, is the/capital?|3|Paris|Lyon|Nice|0|\n"
+        "A question with a line/break in it|2|yes, sure|no \"never\"|1|\n"
+        "Cafe or Strasse?|2|Cafe|Strasse|1|\n"
+        "[..car.png]What is this?|2|A car|A boat|0|\n",
+        {"quiz.csv:1: left aside, as the game has no use for them: 'difficulty'\n",
+         "quiz.csv:5: transliterated \u00e9 to e, \u00df to ss\n",
+         "quiz.csv:7: left out: correct is '3': it must be the number of the right answer, 1 to 2, or the "
+         "answer itself\n",
+         "quiz.csv:8: left out: answer 2 is empty, but answer 3 is not\n",
+         "quiz.csv:9: left out: the question: the font has no glyph for '\u5b57' (U+5B57)",
+         "quiz.csv:10: left out: the question takes 4 lines; its box shows 3\n",
+         "quiz.csv:12: left out: the picture '../car.png' is not a plain file name\n",
+         "quiz.csv: note: the font has no glyph for '\"', which the game prints as nothing\n",
+         "zubpack: import: 4 questions written to question.txt, 5 left out (lines 7, 8, 9, 10, 12), "
+         "1 transliterated\n"});
+    EXPECT_FALSE(Contains(output, "car.png is not in")) << output;
 }
 
 TEST_F(ImportTest, AFileWithoutTheNeededColumnsImportsNothing)
@@ -360,27 +370,23 @@ std::string TemplateXlsx()
 TEST_F(ImportTest, AQuizTemplateSavedAsXlsxImportsFromItsHeaderRowOn)
 {
     WriteText("template.xlsx", TemplateXlsx());
-    const ToolRun run = Zubpack("import template.xlsx");
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(ReadText("question.txt"),
-              "Which planet is largest?|4|Mars|Jupiter|Venus|Earth|1|\n"
-              "How many moons has Mars?|4|0|1|2|4|2|\n"
-              "Which planet has rings?|2|Mercury|Saturn|1|\n"
-              "Bold words, plain ones?|2|Yes|No|0|\n"
-              "Pi to two places?|2|3.14|3.41|0|\n"
-              "Which number is even?|3|1|3|2|2|\n");
-    for (const char* expected : {
-             "template.xlsx: the sheet 'Questions'\n",
-             "template.xlsx:4: the header row; the 2 rows above it are skipped\n",
-             "template.xlsx:4: left aside, as the game has no use for them: 'Time limit (sec) \u2013 5, 10, 20, 30, "
-             "60, 90, 120, or 240 secs', column H (no name in the header row)\n",
-             "template.xlsx:8: left out: correct names several right answers (1 and 3); the game takes one right "
-             "answer a question\n",
-             "template.xlsx:10: left out: it has no question\n",
-             "template.xlsx:13: note: the right answer 3 is taken as answer 3 ('2'), not as answer 2, which is "
-             "written '3'\n",
-             "zubpack: import: 6 questions written to question.txt, 2 left out (rows 8, 10), 0 transliterated\n"})
-        EXPECT_TRUE(Contains(run.output, expected)) << expected << "\n" << run.output;
+    ExpectImport("template.xlsx", "question.txt",
+        "Which planet is largest?|4|Mars|Jupiter|Venus|Earth|1|\n"
+        "How many moons has Mars?|4|0|1|2|4|2|\n"
+        "Which planet has rings?|2|Mercury|Saturn|1|\n"
+        "Bold words, plain ones?|2|Yes|No|0|\n"
+        "Pi to two places?|2|3.14|3.41|0|\n"
+        "Which number is even?|3|1|3|2|2|\n",
+        {"template.xlsx: the sheet 'Questions'\n",
+         "template.xlsx:4: the header row; the 2 rows above it are skipped\n",
+         "template.xlsx:4: left aside, as the game has no use for them: 'Time limit (sec) \u2013 5, 10, 20, 30, "
+         "60, 90, 120, or 240 secs', column H (no name in the header row)\n",
+         "template.xlsx:8: left out: correct names several right answers (1 and 3); the game takes one right "
+         "answer a question\n",
+         "template.xlsx:10: left out: it has no question\n",
+         "template.xlsx:13: note: the right answer 3 is taken as answer 3 ('2'), not as answer 2, which is "
+         "written '3'\n",
+         "zubpack: import: 6 questions written to question.txt, 2 left out (rows 8, 10), 0 transliterated\n"});
 }
 
 TEST_F(ImportTest, AnOdsSheetImportsAsItShowsItsCells)
@@ -415,19 +421,15 @@ TEST_F(ImportTest, AnOdsSheetImportsAsItShowsItsCells)
         "<table:table-row table:number-rows-repeated=\"1048568\"><table:table-cell "
         "table:number-columns-repeated=\"16384\"/></table:table-row>";
     WriteText("space.ods", ZipBytes(OdsParts("<table:table table:name=\"Space\">" + rows + "</table:table>")));
-    const ToolRun run = Zubpack("import space.ods -o space.txt");
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(ReadText("space.txt"),
-              "First man on the moon?/(in 1969)|3|Neil Armstrong|Buzz Aldrin|Yuri Gagarin|0|\n"
-              "Planets in the solar system?|3|7|8|9|1|\n"
-              "Closest to the sun?|2|Venus|Mercury|1|\n");
-    for (const char* expected : {
-             "space.ods: the sheet 'Space'\n",
-             "space.ods:2: the header row; the row above it is skipped\n",
-             "space.ods:2: left aside, as the game has no use for them: 'Notes'\n",
-             "space.ods:8: left out: correct names several right answers (1 and 3)",
-             "zubpack: import: 3 questions written to space.txt, 1 left out (row 8), 0 transliterated\n"})
-        EXPECT_TRUE(Contains(run.output, expected)) << expected << "\n" << run.output;
+    ExpectImport("space.ods -o space.txt", "space.txt",
+        "First man on the moon?/(in 1969)|3|Neil Armstrong|Buzz Aldrin|Yuri Gagarin|0|\n"
+        "Planets in the solar system?|3|7|8|9|1|\n"
+        "Closest to the sun?|2|Venus|Mercury|1|\n",
+        {"space.ods: the sheet 'Space'\n",
+         "space.ods:2: the header row; the row above it is skipped\n",
+         "space.ods:2: left aside, as the game has no use for them: 'Notes'\n",
+         "space.ods:8: left out: correct names several right answers (1 and 3)",
+         "zubpack: import: 3 questions written to space.txt, 1 left out (row 8), 0 transliterated\n"});
 }
 
 // UTF-16 little-endian with its byte order mark, from ASCII and Latin-1
