@@ -169,14 +169,15 @@ std::optional<String> ReadHeader(const String& source, const sTableRow& row, sHe
             if (role.answer <= maxAnswers) {
                 key = "answer " + std::to_string(role.answer);
                 column = &header->answerColumns[role.answer];
-                *column = -1;
             }
             break;
         case ColumnRole::Unused: break;
         }
         if (!column) {
             leftAside->push_back("'" + name + "'" +
-                                 (role.role == ColumnRole::Answer ? " (a question has at most 8 answers)" : ""));
+                                 (role.role == ColumnRole::Answer
+                                      ? " (a question has at most " + std::to_string(maxAnswers) + " answers)"
+                                      : ""));
             continue;
         }
         if (named.count(key))
