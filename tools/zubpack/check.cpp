@@ -182,13 +182,20 @@ const String& RightAnswer(const sPictureQuestion& question) { return question.an
 void ReportLookAlikes(sArchiveCheck& check, const String& file)
 {
     for (const sLookAlike& pair : FindLookAlikes(check.pictureQuestions)) {
+        const String answers = "(\"" + RightAnswer(*pair.later) + "\", \"" + RightAnswer(*pair.earlier) + "\")";
+        const String earlierLine = std::to_string(pair.earlier->line);
+        if (pair.later->picture == pair.earlier->picture) {
+            Warning(check, file, pair.later->line,
+                    "the picture " + pair.later->pictureName + " is asked alike on line " + earlierLine +
+                        " with another right answer " + answers);
+            continue;
+        }
         char share[16];
         std::snprintf(share, sizeof share, "%.1f%%", 100 * pair.difference);
         Warning(check, file, pair.later->line,
                 "the picture " + pair.later->pictureName + " looks like " + pair.earlier->pictureName + " of line " +
-                    std::to_string(pair.earlier->line) + " (they differ in " + share +
-                    " of the picture) while the right answers differ (\"" + RightAnswer(*pair.later) + "\", \"" +
-                    RightAnswer(*pair.earlier) + "\")");
+                    earlierLine + " (they differ in " + share + " of the picture) while the right answers differ " +
+                    answers);
     }
 }
 
