@@ -19,14 +19,27 @@ int ChannelStep(const std::array<uint8_t, 3>& a, const std::array<uint8_t, 3>& b
     return step;
 }
 
-bool AskAlike(const sPictureQuestion& a, const sPictureQuestion& b)
+// A question's texts in the form they are compared in.
+struct sComparable {
+    String shown, right;
+    std::vector<String> answers;
+};
+
+sComparable Comparable(const sPictureQuestion& question)
 {
-    if (ComparableText(a.shown) == ComparableText(b.shown)) return true;
-    auto offers = [](const sPictureQuestion& question, const String& answer) {
-        return std::any_of(question.answers.begin(), question.answers.end(),
-                           [&](const String& offered) { return ComparableText(offered) == answer; });
-    };
-    return offers(a, ComparableText(b.answers[size_t(b.right)])) || offers(b, ComparableText(a.answers[size_t(a.right)]));
+    sComparable comparable{ComparableText(question.shown), ComparableText(question.answers[size_t(question.right)]), {}};
+    for (const String& answer : question.answers) comparable.answers.push_back(ComparableText(answer));
+    return comparable;
+}
+
+bool Offers(const sComparable& question, const String& answer)
+{
+    return std::find(question.answers.begin(), question.answers.end(), answer) != question.answers.end();
+}
+
+bool AskAlike(const sComparable& a, const sComparable& b)
+{
+    return a.shown == b.shown || Offers(a, b.right) || Offers(b, a.right);
 }
 
 } // namespace
@@ -76,14 +89,15 @@ std::vector<sLookAlike> FindLookAlikes(const std::vector<sPictureQuestion>& ques
         if (known == differences.end()) known = differences.emplace(key, SketchDifference(*a.sketch, *b.sketch)).first;
         return known->second;
     };
+    std::vector<sComparable> comparable;
+    for (const sPictureQuestion& question : questions) comparable.push_back(Comparable(question));
     std::vector<sLookAlike> found;
     for (size_t i = 0; i < questions.size(); ++i)
         for (size_t j = i + 1; j < questions.size(); ++j) {
             const sPictureQuestion& a = questions[i];
             const sPictureQuestion& b = questions[j];
             if (!a.sketch || !b.sketch) continue;
-            if (ComparableText(a.answers[size_t(a.right)]) == ComparableText(b.answers[size_t(b.right)])) continue;
-            if (!AskAlike(a, b)) continue;
+            if (comparable[i].right == comparable[j].right || !AskAlike(comparable[i], comparable[j])) continue;
             const double share = difference(a, b);
             if (share >= lookAlikeShare) continue;
             if (a.line < b.line) found.push_back({&b, &a, share});
