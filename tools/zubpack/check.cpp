@@ -3,6 +3,9 @@
 // the verdicts are the game's; archives and pictures are opened by the
 // game's own code with the fatal-error hook turned into an exception; texts
 // are measured with the printer's own wrap rule against the game's layout.
+// What gives an answer away is read from each question's own words
+// (giveaways.h); look-alike pictures are compared once the whole file is
+// read (look_alike.h).
 #include "check.h"
 
 #include <algorithm>

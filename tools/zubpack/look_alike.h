@@ -26,13 +26,18 @@ struct sPictureSketch {
 };
 
 // Colours closer than lookAlikeTolerance in every channel (0 to 255) pass
-// for one colour at the size of a question picture seen on its own; a step
-// of more than lookAlikeEdgeStep between neighbouring cells is an edge, so
-// that pictures of close colours still differ where their shapes do (a
-// grey ramp of 8 steps and one of 16).
+// for one colour in a question picture seen on its own: colours told apart
+// only side by side, as Romania's and Chad's blues (27 apart) or Austria's
+// and Latvia's reds (42). A step of more than lookAlikeEdgeStep between
+// neighbouring cells is an edge, so that pictures of close colours still
+// differ where their shapes do (grey ramps of 8 and of 16 steps, 17 apart).
 constexpr int lookAlikeTolerance = 48;
 constexpr int lookAlikeEdgeStep = 12;
-// Pictures differing in fewer than this share of their cells look alike.
+// Pictures differing in fewer than this share of their cells look alike. A
+// tricolour drawn again in colours up to 27 apart differs in none; of what
+// the stock categories ask alike, two chords a key apart differ in 2.8%
+// (the closest), a ringed star and its neighbour ringed in 3.5%, the
+// closest flags (Indonesia and Singapore) in 4.7%.
 constexpr double lookAlikeShare = 0.02;
 
 // The sketch of a questionPictureSize square picture, top-down pixels.
