@@ -15,6 +15,7 @@ _zubpack_options()
     case $1 in
         import) echo "-o --append --sheet" ;;
         create | c) echo "--no-check" ;;
+        check | k) echo "--strict" ;;
         preview) echo "-o --interface" ;;
         extract | x) echo "-C" ;;
     esac

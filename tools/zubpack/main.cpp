@@ -81,11 +81,17 @@ const sCommand commands[] = {
      "\n"
      "Unpacks all entries, or the named ones, into DIR (default: the current folder).\n"},
     {"check", "k", CommandCheck,
-     "usage: zubpack check ARCHIVE...\n"
+     "usage: zubpack check [--strict] ARCHIVE...\n"
      "\n"
      "Reports every problem the game would meet in category archives: lines it\n"
      "rejects, pictures missing or of the wrong size, characters without a glyph,\n"
-     "texts that do not fit the screen. Exits with 1 on any error.\n"},
+     "texts that do not fit the screen. Warns, too, where a question gives its\n"
+     "answer away or has two right ones: a closing \"a?\" or \"an?\" that not every\n"
+     "answer takes, two answers of one text (case and spaces ignored), the right\n"
+     "answer standing in the question, and two questions asked alike of pictures\n"
+     "that look alike while their right answers differ. Exits with 1 on any error.\n"
+     "\n"
+     "  --strict  exit with 1 on a warning too\n"},
     {"preview", nullptr, CommandPreview,
      "usage: zubpack preview ARCHIVE [-o DIR] [--interface FILE] [QUESTION...]\n"
      "\n"
@@ -116,11 +122,14 @@ const char* helpText =
     "                                          (c) pack files, and the regular files of\n"
     "                                          folders, into a new archive; checks a\n"
     "                                          category archive at the end\n"
-    "  zubpack check ARCHIVE...                (k) report every problem the game would meet in\n"
+    "  zubpack check [--strict] ARCHIVE...\n"
+    "                                          (k) report every problem the game would meet in\n"
     "                                          category archives: lines it rejects, pictures\n"
     "                                          missing or of the wrong size, characters\n"
     "                                          without a glyph, texts that do not fit the\n"
-    "                                          screen; exits with 1 on any error\n"
+    "                                          screen, answers given away, look-alike\n"
+    "                                          pictures; exits with 1 on any error, with\n"
+    "                                          --strict on any warning too\n"
     "  zubpack preview ARCHIVE [-o DIR] [--interface FILE] [QUESTION...]\n"
     "                                          PNG pictures of the category choice and the\n"
     "                                          question screens, drawn by the game's code\n"
