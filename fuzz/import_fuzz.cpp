@@ -1,18 +1,26 @@
-// Any bytes as a file for zubpack import: the CSV reader takes them apart,
-// every field is made game text (entities decoded, transliterated, line
-// breaks placed) and composed into a question line. Nothing may read
-// outside the input; what comes out must be text the font and the question
-// file can hold.
+// Any bytes as a file for zubpack import, by every way it reads one: the
+// whole source reader (text decoded from UTF-8, UTF-16 or Windows-1252, the
+// CSV delimiter found, a zip container's sheets), and the bytes as each XML
+// part of a spreadsheet by itself (an .xlsx worksheet, its shared strings
+// and styles, an .ods content.xml), since a mutated zip rarely gets past
+// its checksums. Every question read is made game text (entities decoded,
+// transliterated, line breaks placed) and composed into a question line.
+// Nothing may read outside the input; what comes out must be rows in
+// order, right answers among the answers, and text the font and the
+// question file can hold.
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "csv_reader.h"
 #include "game/questions.h"
 #include "game_text.h"
 #include "gfx/font.h"
+#include "question_source.h"
+#include "question_table.h"
+#include "sheet_reader.h"
 
 namespace {
 
@@ -21,7 +29,7 @@ void Require(bool condition)
     if (!condition) std::abort();
 }
 
-void Check(const std::string& source)
+void CheckText(const std::string& source)
 {
     const bool utf8 = FindInvalidUtf8(source) == std::string::npos;
     const std::string decoded = DecodeHtmlEntities(source);
@@ -34,27 +42,69 @@ void Check(const std::string& source)
     AnswerLineProblem(text.text);
 }
 
+void CheckQuestions(const sSourceQuestions& read)
+{
+    for (const sRawQuestion& raw : read.questions) {
+        Require(raw.line >= 1);
+        if (raw.problem) continue;
+        Require(raw.answers.size() >= 2 && raw.correct >= 0 && size_t(raw.correct) < raw.answers.size());
+        CheckText(raw.text);
+        sQuestionSource question{ToGameText(raw.text).text, {}, raw.correct, raw.picture};
+        for (const std::string& answer : raw.answers) {
+            CheckText(answer);
+            question.answers.push_back(ToGameText(answer).text);
+        }
+        std::string line;
+        if (!ComposeQuestionLine(question, &line)) {
+            sQuestion parsed;
+            Require(!ParseQuestionLine(line, &parsed));
+        }
+    }
+}
+
+void CheckRows(const std::vector<sTableRow>& rows)
+{
+    int line = 0;
+    for (const sTableRow& row : rows) {
+        Require(row.line > line && row.line <= maxSheetRows && !row.cells.empty());
+        line = row.line;
+        int column = -1;
+        for (const sTableCell& cell : row.cells) {
+            Require(cell.column > column && cell.column < maxSheetColumns && !cell.text.empty());
+            column = cell.column;
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool filled = (DemoFillGlyphTable(), true);
     (void)filled;
+    const std::span<const uint8_t> bytes(data, size);
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    std::vector<sCsvRecord> records;
-    if (!ReadCsv(input, &records)) {
-        for (const sCsvRecord& record : records) {
-            Require(record.line >= 1);
-            for (const std::string& field : record.fields) Check(field);
-            if (record.fields.size() < 3) continue;
-            sQuestionSource question{record.fields[0], {record.fields[1], record.fields[2]}, 0, record.fields.back()};
-            std::string line;
-            if (!ComposeQuestionLine(question, &line)) {
-                sQuestion parsed;
-                Require(!ParseQuestionLine(line, &parsed));
-            }
-        }
+
+    sSourceQuestions read;
+    if (!ReadQuestionSource("input", bytes, "", &read)) CheckQuestions(read);
+    if (LooksLikeZip(bytes)) return 0;
+
+    sXlsxStyles styles;
+    if (!ReadXlsxStyles(input, &styles)) Require(styles.formats.size() <= size);
+    styles.formats = {{}, {NumberShown::Date}, {NumberShown::Percent, 3}, {NumberShown::DateTime}};
+    std::vector<std::string> shared;
+    if (!ReadXlsxSharedStrings(input, &shared)) Require(shared.size() <= size);
+    shared = {"question", "answer 1", "Answer 2", "correct"};
+    sSheet sheet;
+    for (bool ods : {false, true}) {
+        const auto fault = ods ? ReadOdsContent(input, "", &sheet)
+                               : ReadXlsxWorksheet(input, shared, styles, &sheet.rows);
+        if (fault) continue;
+        CheckRows(sheet.rows);
+        sSourceQuestions questions;
+        if (!ReadTableQuestions("input", false, sheet.rows, &questions.questions, &questions.notes))
+            CheckQuestions(questions);
     }
-    Check(std::string(input.substr(0, 2000)));
+    CheckText(std::string(input.substr(0, 2000)));
     return 0;
 }

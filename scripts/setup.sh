@@ -13,6 +13,7 @@ play_packages=(
   build-essential cmake pkg-config git
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
   libpng-dev libjpeg62-turbo-dev zlib1g-dev libasound2-dev nlohmann-json3-dev
+  libzip-dev libpugixml-dev
 )
 
 # Testing, measuring and packaging, besides.
@@ -23,6 +24,7 @@ packages=(
   xz-utils gzip
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils x11-xkb-utils
   dpkg-dev file lintian desktop-file-utils appstream man-db bash-completion
+  python3-openpyxl
 )
 
 # The Windows build: the cross compiler, the libraries' build tools

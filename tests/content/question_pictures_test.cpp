@@ -31,15 +31,16 @@ TEST(QuestionPictures, EveryKindIsA128SquareRgbPng) {
     }
 }
 
-// Centre of the orange ring that marks a star.
+// The green of the ring that marks a star, which no star has.
+bool RingGreen(const uint8_t* c) { return c[1] > 200 && c[0] < 150 && c[2] < 170; }
+
+// Centre of the ring that marks a star.
 std::pair<double, double> RingCentre(const Picture& p) {
     double sx = 0, sy = 0;
     int n = 0;
     for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
-            const uint8_t* c = p.at(x, y);
-            if (c[0] > 200 && c[1] > 140 && c[1] < 215 && c[2] < 110) sx += x, sy += y, ++n;
-        }
+        for (int x = 0; x < p.width; ++x)
+            if (RingGreen(p.at(x, y))) sx += x, sy += y, ++n;
     EXPECT_GT(n, 20) << "no ring";
     return {n ? sx / n : 0, n ? sy / n : 0};
 }
@@ -54,7 +55,12 @@ TEST(QuestionPictures, TheSkyIsSeenFromBelowWithNorthUp) {
     // The unmarked figure has no ring at all.
     Picture plain = Sample("sky_orion.png");
     for (int y = 0; y < plain.height; ++y)
-        for (int x = 0; x < plain.width; ++x) ASSERT_FALSE(plain.at(x, y)[0] > 200 && plain.at(x, y)[2] < 110);
+        for (int x = 0; x < plain.width; ++x) ASSERT_FALSE(RingGreen(plain.at(x, y)));
+    // Stars take their colour: red Betelgeuse, blue-white Rigel.
+    const uint8_t* betelgeuse = plain.at(int(bx), int(by));
+    const uint8_t* rigel = plain.at(int(rx), int(ry));
+    EXPECT_GT(betelgeuse[0], betelgeuse[2] + 100);
+    EXPECT_GT(rigel[2], rigel[0] + 40);
 }
 
 // Share of the columns in which the trace runs in the upper half only.

@@ -79,5 +79,8 @@ names=$("$zubpack" list stock.zbk | sed '1d;$d' | awk '{print $1}' | LC_ALL=C so
 expect "the entries of the archive for extract" "${names% }" extract stock.zbk ''
 expect "the entries after -C and its folder" "${names% }" extract -C folder stock.zbk ''
 expect "entries by their start" "info.jpg info.txt" extract stock.zbk inf
+expect "the options of import" "--append --sheet -o" import quiz.xlsx -
+expect "no file for a sheet's name" "" import quiz.xlsx --sheet ''
+expect "the source after a sheet's name" "a.zbk folder interface.zub notes.txt stock.zbk" import --sheet Quiz ''
 
 finish "manual pages, completion and version"

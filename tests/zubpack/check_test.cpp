@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -194,6 +195,144 @@ TEST_F(CheckTest, TextsThatJustFitPass)
     }
 }
 
+// A warning about a question's own words on line 2, or none; the line plays
+// either way.
+struct GiveawayCase {
+    const char* what;
+    std::string line;
+    std::string warning;   // a part of the message; empty: no warning
+};
+
+TEST_F(CheckTest, AnswersGivenAwayAreWarnedAndStillPlay)
+{
+    const std::vector<GiveawayCase> cases = {
+        // The closing article.
+        {"an? before consonants", "Code run line by line is fed to an?|4|Assembler|Interpreter|Compiler|Linker|1|\n",
+         "the question ends in \"an?\", which answers 3 and 4 (\"Compiler\", \"Linker\") do not take"},
+        {"a? before a vowel", "The Great Red Spot is a?|4|Storm|Crater|Volcano|Ocean|0|\n",
+         "the question ends in \"a?\", which answer 4 (\"Ocean\") does not take"},
+        {"a number read with a vowel", "After seven/comes a?|2|8|Nine|1|\n", "answer 1 (\"8\") does not take"},
+        {"every answer takes an", "A loop one time too long has an?|2|Off-by-one error|Overrun|0|\n", ""},
+        {"numbers read aloud", "A value that fits in/eight bits is an?|3|8-bit value|11-bit value|18,000|0|\n", ""},
+        {"numbers read with a consonant", "The answer is a?|3|1|110|1800|0|\n", ""},
+        {"vowel letters with other sounds", "A shell of Linux is a?|3|Unix shell|European one|One-liner|0|\n", ""},
+        {"a silent h", "Sixty minutes make an?|2|Hour|Honest guess|0|\n", ""},
+        {"letters by their names", "The top grade is an?|3|A|F|X|0|\n", ""},
+        {"capitals and symbols either way", "Which is a?|4|FTP server|NASA probe|$FF|#FF8000|0|\n", ""},
+        {"a only as a whole word", "Which star is Vega?|2|A star|A planet|0|\n", ""},
+        // Two answers of one text.
+        {"case and spaces ignored", "Which sort splits around a pivot?|3|Quicksort|Heapsort|Quick Sort|0|\n",
+         "answers 1 and 3 are the same text once case and spaces are ignored (\"Quicksort\", \"Quick Sort\")"},
+        {"different texts", "Which sort splits around a pivot?|3|Quicksort|Quicksorts|Heapsort|0|\n", ""},
+        // The right answer in the question.
+        {"right answer in the question", "Which company built/the Commodore 64?|4|Commodore|Sinclair|Atari|Acorn|0|\n",
+         "the right answer (\"Commodore\") stands word for word in the question"},
+        {"a one-letter answer named", "Which key is marked A/on the pad?|2|A|B|0|\n",
+         "the right answer (\"A\") stands word for word"},
+        {"inside another word", "Which alloy is in/bronzework?|2|Bronze|Iron|0|\n", ""},
+        {"a wrong answer in the question", "What is 1 shifted left/by 4 bits?|3|16|4|8|0|\n", ""},
+        {"inside a number", "What is 0.3 times 10?|2|3|30|0|\n", ""},
+        {"the article, not the letter", "A grade above B is?|2|A|C|0|\n", ""},
+        {"the question names the choices", "Is 0.1 + 0.2 exactly 0.3?/True or false?|2|True|False|1|\n", ""},
+    };
+    for (const GiveawayCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const sCheckReport report = CheckLine(c.line);
+        EXPECT_EQ(report.Errors(), 0) << Listing(report);
+        EXPECT_EQ(report.questions, 2);
+        if (c.warning.empty()) {
+            EXPECT_TRUE(report.problems.empty()) << Listing(report);
+            continue;
+        }
+        ASSERT_EQ(report.problems.size(), 1u) << Listing(report);
+        EXPECT_EQ(report.problems[0].line, 2);
+        EXPECT_TRUE(report.problems[0].warning);
+        EXPECT_NE(report.problems[0].message.find(c.warning), std::string::npos) << report.problems[0].message;
+        EXPECT_TRUE(GameLoads());
+    }
+}
+
+// A 128 x 128 question picture on a dark ground with a 3:2 flag of three
+// vertical bands, or of the colour `paint` gives for each pixel.
+Bytes Picture(const std::function<Rgb(int x, int y)>& paint)
+{
+    std::vector<Rgb> pixels;
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) pixels.push_back(paint(x, y));
+    return RgbPng(128, 128, pixels);
+}
+Bytes Tricolour(Rgb left, Rgb middle, Rgb right)
+{
+    return Picture([=](int x, int y) {
+        if (x < 6 || x >= 122 || y < 25 || y >= 103) return Rgb{10, 12, 30};
+        return x < 45 ? left : x < 84 ? middle : right;
+    });
+}
+// Grey steps from black to white across the picture.
+Bytes Ramp(int steps)
+{
+    return Picture([=](int x, int) {
+        const uint8_t grey = uint8_t(255 * (x * steps / 128) / (steps - 1));
+        return Rgb{grey, grey, grey};
+    });
+}
+
+struct LookAlikeCase {
+    const char* what;
+    std::string questions;   // two lines
+    std::string warning;     // a part of the message on line 2; empty: no warning
+};
+
+TEST_F(CheckTest, LookAlikePicturesAskedAlikeWithDifferentAnswersAreWarned)
+{
+    const Rgb blue{0, 43, 127}, darkerBlue{0, 38, 100}, yellow{252, 209, 22}, red{206, 17, 38};
+    Files files = GoodCategory();
+    files["romania.png"] = Tricolour(blue, yellow, red);
+    files["chad.png"] = Tricolour(darkerBlue, {254, 203, 0}, {198, 12, 48});
+    files["mirrored.png"] = Tricolour(red, yellow, blue);
+    files["ramp8.png"] = Ramp(8);
+    files["ramp16.png"] = Ramp(16);
+
+    const std::vector<LookAlikeCase> cases = {
+        {"near-same pictures asked alike", "[xxromania.png]Whose flag?|3|Romania|Chad|Mali|0|\n"
+                                           "[xxchad.png]Whose flag?|3|Romania|Chad|Mali|1|\n",
+         "the picture chad.png looks like romania.png of line 1 (they differ in 0.0% of the picture) while the "
+         "right answers differ (\"Chad\", \"Romania\")"},
+        {"other words, the other's right answer offered", "[xxromania.png]Whose flag is this?|3|Romania|Peru|Mali|0|\n"
+                                                          "[xxchad.png]Which country?|3|Niger|Chad|Romania|1|\n",
+         "looks like romania.png of line 1"},
+        {"one picture asked alike twice", "[xxromania.png]Whose flag?|2|Romania|Chad|0|\n"
+                                          "[xxromania.png]Whose flag?|2|Romania|Chad|1|\n",
+         "the picture romania.png is asked alike on line 1 with another right answer (\"Chad\", \"Romania\")"},
+        {"different pictures", "[xxromania.png]Whose flag?|3|Romania|Chad|Mali|0|\n"
+                               "[xxmirrored.png]Whose flag?|3|Romania|Chad|Mali|1|\n",
+         ""},
+        {"close greys, other steps", "[xxramp8.png]How many steps?|3|8|16|4|0|\n"
+                                     "[xxramp16.png]How many steps?|3|8|16|4|1|\n",
+         ""},
+        {"near-same pictures asked differently", "[xxromania.png]Whose flag?|2|Romania|Chad|0|\n"
+                                                 "[xxchad.png]How many bands?|2|Two|Three|1|\n",
+         ""},
+        {"near-same pictures, one right answer", "[xxromania.png]Whose flag?|2|Romania|Chad|0|\n"
+                                                 "[xxchad.png]Whose flag?|2|Chad|Romania|1|\n",
+         ""},
+    };
+    for (const LookAlikeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        files["question.txt"] = Text(c.questions);
+        const sCheckReport report = Check(files);
+        EXPECT_EQ(report.Errors(), 0) << Listing(report);
+        if (c.warning.empty()) {
+            EXPECT_TRUE(report.problems.empty()) << Listing(report);
+            continue;
+        }
+        ASSERT_EQ(report.problems.size(), 1u) << Listing(report);
+        EXPECT_EQ(report.problems[0].line, 2);
+        EXPECT_TRUE(report.problems[0].warning);
+        EXPECT_NE(report.problems[0].message.find(c.warning), std::string::npos) << report.problems[0].message;
+    }
+}
+
 TEST_F(CheckTest, EveryProblemIsReportedInOneRun)
 {
     Files files = GoodCategory();
@@ -335,6 +474,9 @@ TEST_F(CheckTest, TheToolPrintsEveryArchiveAndFailsOnlyOnErrors)
     EXPECT_EQ(run.output,
               "warned.zbk: question.txt:1: warning: characters without a glyph, which print as nothing: ':'\n"
               "warned.zbk: 1 question, 0 errors, 1 warning\n");
+    EXPECT_EQ(Zubpack("check --strict warned.zbk").status, 1);
+    WriteArchive("clean.zbk", GoodCategory());
+    EXPECT_EQ(Zubpack("check --strict clean.zbk").status, 0);
 
     run = Zubpack("check broken.zbk warned.zbk nowhere.zbk");
     EXPECT_EQ(run.status, 1) << run.output;
@@ -349,7 +491,7 @@ TEST_F(CheckTest, TheToolPrintsEveryArchiveAndFailsOnlyOnErrors)
     EXPECT_EQ(Zubpack("k warned.zbk").status, 0);
     EXPECT_NE(Zubpack("check").status, 0);
     run = Zubpack("--help");
-    EXPECT_NE(run.output.find("zubpack check ARCHIVE..."), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("zubpack check [--strict] ARCHIVE..."), std::string::npos) << run.output;
 }
 
 TEST(CheckStockContent, EveryStockCategoryPasses)

@@ -1,7 +1,8 @@
 // zubpack preview against the game itself: the game runs on the null
 // backend with the stock interface archive, and what it presents for a
 // question or the category choice is, pixel for pixel, the preview's PNG.
-// And the whole way of an author: new, import, create, check, play.
+// And the whole way of an author: new, import (of a CSV file and of an
+// .xlsx file), create, check, play.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "platform/platform_null.h"
 #include "shell/keyboard.h"
 #include "sound/sound.h"
+#include "sheet_files.h"
 #include "support/picture_files.h"
 #include "tool_run.h"
 #include "video/video.h"
@@ -209,32 +211,52 @@ TEST_F(PreviewTest, PreviewSaysWhatItCannotDo)
     EXPECT_TRUE(Contains(run.output, "the game cannot load broken.zbk: Goddam")) << run.output;
 }
 
-// 30 questions as a spreadsheet writes them: quoted commas, texts of one to
-// three lines, two to eight answers, a letter to transliterate.
-std::string AuthorCsv()
+// 30 questions as an author writes them in a spreadsheet: commas, texts of
+// one to three lines, two to eight answers, a letter to transliterate.
+std::vector<std::vector<std::string>> AuthorRows()
 {
-    std::string csv = "question,answer1,answer2,answer3,answer4,answer5,answer6,answer7,answer8,correct\r\n";
+    std::vector<std::vector<std::string>> rows = {
+        {"question", "answer1", "answer2", "answer3", "answer4", "answer5", "answer6", "answer7", "answer8", "correct"}};
     for (int k = 1; k <= 30; ++k) {
         std::string question = "Question number " + std::to_string(k);
         if (k % 3 == 1) question += ", with a comma,";
         if (k % 5 == 0) question += " goes on long enough to need a second line";
         if (k % 7 == 0) question += " goes on and on, far enough to fill three lines";
         if (k == 30) question += " about a caf\u00e9";
-        csv += "\"" + question + "?\"";
+        std::vector<std::string> row = {question + "?"};
         const int answers = 2 + k % 7;
-        for (int a = 1; a <= 8; ++a) csv += a <= answers ? ",Answer " + std::to_string(a) : ",";
-        csv += "," + std::to_string(1 + k % answers) + "\r\n";
+        for (int a = 1; a <= 8; ++a) row.push_back(a <= answers ? "Answer " + std::to_string(a) : "");
+        row.push_back(std::to_string(1 + k % answers));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The rows saved as CSV: every question quoted, CR LF line ends.
+std::string CsvOf(const std::vector<std::vector<std::string>>& rows)
+{
+    std::string csv;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        for (size_t c = 0; c < rows[r].size(); ++c)
+            csv += (c ? "," : "") + (r > 0 && c == 0 ? "\"" + rows[r][c] + "\"" : rows[r][c]);
+        csv += "\r\n";
     }
     return csv;
 }
 
-TEST_F(PreviewTest, AnAuthorGoesFromASpreadsheetToAGameInThreeCommands)
+// The same questions saved as CSV and as .xlsx.
+class AuthorTest : public PreviewTest, public ::testing::WithParamInterface<std::string> {};
+
+INSTANTIATE_TEST_SUITE_P(Spreadsheets, AuthorTest, ::testing::Values("csv", "xlsx"));
+
+TEST_P(AuthorTest, AnAuthorGoesFromASpreadsheetToAGameInThreeCommands)
 {
     if (const char* why = WhyNoLetteringFonts()) GTEST_SKIP() << why;
+    const std::string source = "questions." + GetParam();
     ToolRun run = Zubpack("new author \"Author Quiz\"");
     ASSERT_EQ(run.status, 0) << run.output;
-    WriteText("questions.csv", AuthorCsv());
-    run = Zubpack("import questions.csv -o author/question.txt");
+    WriteText(source, GetParam() == "csv" ? CsvOf(AuthorRows()) : XlsxOfRows(AuthorRows()));
+    run = Zubpack("import " + source + " -o author/question.txt");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(Contains(run.output, "30 questions written to author/question.txt")) << run.output;
     EXPECT_TRUE(Contains(run.output, "0 left out, 1 transliterated")) << run.output;

@@ -386,8 +386,10 @@ const std::vector<Flag>& Flags() {
              return Bands(y, {C(0xFF9933), flagWhite, C(0x138808)});
          }},
         {"sy", "Syria", 1.5f, [](float x, float y) {
-             if (Star(x, y, 0.5f, 0.5f, 0.12f) || Star(x, y, 1.0f, 0.5f, 0.12f)) return C(0x007A3D);
-             return Bands(y, {C(0xCE1126), flagWhite, flagBlack});
+             // The flag flown since December 2024: three red stars on the white stripe.
+             for (float cx : {0.4f, 0.75f, 1.1f})
+                 if (Star(x, y, cx, 0.5f, 0.13f)) return C(0xCE1126);
+             return Bands(y, {C(0x007A3D), flagWhite, flagBlack});
          }},
         {"ly", "Libya", 2.0f, [](float x, float y) {
              if (Crescent(x, y, 0.944f, 0.5f, 0.15f, 0.9815f, 0.5f, 0.12f)) return flagWhite;
@@ -395,8 +397,9 @@ const std::vector<Flag>& Flags() {
              return Weighted(y, {{1, C(0xE70013)}, {2, flagBlack}, {1, C(0x239E46)}});
          }},
         {"az", "Azerbaijan", 2.0f, [](float x, float y) {
-             if (Crescent(x, y, 0.95f, 0.5f, 0.12f, 0.98f, 0.5f, 0.1f)) return flagWhite;
-             if (Star(x, y, 1.085f, 0.5f, 0.065f, 0, 8, 0.55f)) return flagWhite;
+             // Emblem a little larger than the flag's own, so that the star shows its eight points.
+             if (Crescent(x, y, 0.95f, 0.5f, 0.15f, 0.99f, 0.5f, 0.125f)) return flagWhite;
+             if (Star(x, y, 1.115f, 0.5f, 0.1f, 0, 8, 0.5f)) return flagWhite;
              return Bands(y, {C(0x00B5E2), C(0xEF3340), C(0x509E2F)});
          }},
         {"et", "Ethiopia", 2.0f, [](float x, float y) {

@@ -3,6 +3,9 @@
 // the verdicts are the game's; archives and pictures are opened by the
 // game's own code with the fatal-error hook turned into an exception; texts
 // are measured with the printer's own wrap rule against the game's layout.
+// What gives an answer away is read from each question's own words
+// (giveaways.h); look-alike pictures are compared once the whole file is
+// read (look_alike.h).
 #include "check.h"
 
 #include <algorithm>
@@ -22,6 +25,8 @@
 #include "game_text.h"
 #include "gfx/font.h"
 #include "gfx/picture.h"
+#include "giveaways.h"
+#include "look_alike.h"
 
 namespace {
 
@@ -57,6 +62,7 @@ int UnwrappedEnd(std::string_view text, int startX) { return DemoMeasureText(tex
 struct sPictureVerdict {
     std::optional<String> problem;
     int width = 0, height = 0;
+    std::optional<sPictureSketch> sketch;   // of a question picture's size
 };
 
 // One archive being checked.
@@ -64,6 +70,7 @@ struct sArchiveCheck {
     const sDemoLib& lib;
     sCheckReport& report;
     std::map<int, sPictureVerdict> pictures;   // by entry
+    std::vector<sPictureQuestion> pictureQuestions;
 };
 
 void Error(sArchiveCheck& check, const String& file, int line, const String& message)
@@ -100,6 +107,8 @@ const sPictureVerdict& CheckPicture(sArchiveCheck& check, int index, const Strin
     verdict.problem = FatalOf([&] {
         const PictureType type = DemoPictureType(name);
         std::unique_ptr<Pixel[]> pixels(DemoDecodePicture(name, type, &file, verdict.width, verdict.height));
+        if (verdict.width == questionPictureSize && verdict.height == questionPictureSize)
+            verdict.sketch = SketchPicture(pixels.get());
         if (type != PictureType::Jpg) return;
         // The game keeps what a JPEG gave before the library stopped; an
         // author wants to know that it stopped.
@@ -125,23 +134,27 @@ void CheckCategoryPicture(sArchiveCheck& check, const String& name, int width, i
                                   SizeText(width, height));
 }
 
-void CheckQuestionPicture(sArchiveCheck& check, const String& name, const String& file, int line)
+void CheckQuestionPicture(sArchiveCheck& check, const sQuestion& question, const String& file, int line)
 {
+    const String name = QuestionPictureName(question.text);
     if (name.empty()) return Error(check, file, line, "the picture reference names no picture");
     const int index = FindEntry(check.lib, name);
     if (index < 0) return Error(check, file, line, "the picture " + name + " is " + MissingFromArchive(name));
     const sPictureVerdict& verdict = CheckPicture(check, index, name);
     if (verdict.problem) return Error(check, file, line, "the picture " + name + ": " + *verdict.problem);
-    if (verdict.width != questionPictureSize || verdict.height != questionPictureSize)
-        Error(check, file, line, "the picture " + name + " is " + SizeText(verdict.width, verdict.height) +
-                                     " pixels; a question picture must be " +
-                                     SizeText(questionPictureSize, questionPictureSize));
+    if (!verdict.sketch)
+        return Error(check, file, line, "the picture " + name + " is " + SizeText(verdict.width, verdict.height) +
+                                            " pixels; a question picture must be " +
+                                            SizeText(questionPictureSize, questionPictureSize));
+    check.pictureQuestions.push_back({line, index, name, &*verdict.sketch, QuestionShownText(question.text),
+                                      {question.answers.begin(), question.answers.begin() + question.answerCount},
+                                      question.correctAnswer});
 }
 
 // A question the game accepts: its picture, its glyphs and its layout.
 void CheckQuestion(sArchiveCheck& check, const sQuestion& question, const String& file, int line)
 {
-    if (IsPictureQuestion(question.text)) CheckQuestionPicture(check, QuestionPictureName(question.text), file, line);
+    if (IsPictureQuestion(question.text)) CheckQuestionPicture(check, question, file, line);
     const String shown = QuestionShownText(question.text);
 
     String missing;
@@ -149,6 +162,7 @@ void CheckQuestion(sArchiveCheck& check, const sQuestion& question, const String
     for (int j = 0; j < question.answerCount; ++j) CollectGlyphless(question.answers[j], &missing);
     if (!missing.empty())
         Warning(check, file, line, "characters without a glyph, which print as nothing: " + NameCharacters(missing));
+    for (const String& giveaway : FindGiveaways(String(Printed(shown)), question)) Warning(check, file, line, giveaway);
 
     const TextMeasure text = DemoMeasureText(Printed(shown), gameTextWidth);
     if (text.lines > questionTextLines)
@@ -161,6 +175,30 @@ void CheckQuestion(sArchiveCheck& check, const sQuestion& question, const String
         if (!problem) continue;
         const String what = "answer " + std::to_string(j + 1) + " does not fit its line: ";
         Error(check, file, line, what + (answer.find('/') != String::npos ? "'/' breaks it" : *problem));
+    }
+}
+
+const String& RightAnswer(const sPictureQuestion& question) { return question.answers[size_t(question.right)]; }
+
+// Once the whole file is read: pictures a player cannot tell apart, asked
+// with different right answers.
+void ReportLookAlikes(sArchiveCheck& check, const String& file)
+{
+    for (const sLookAlike& pair : FindLookAlikes(check.pictureQuestions)) {
+        const String answers = "(\"" + RightAnswer(*pair.later) + "\", \"" + RightAnswer(*pair.earlier) + "\")";
+        const String earlierLine = std::to_string(pair.earlier->line);
+        if (pair.later->picture == pair.earlier->picture) {
+            Warning(check, file, pair.later->line,
+                    "the picture " + pair.later->pictureName + " is asked alike on line " + earlierLine +
+                        " with another right answer " + answers);
+            continue;
+        }
+        char share[16];
+        std::snprintf(share, sizeof share, "%.1f%%", 100 * pair.difference);
+        Warning(check, file, pair.later->line,
+                "the picture " + pair.later->pictureName + " looks like " + pair.earlier->pictureName + " of line " +
+                    earlierLine + " (they differ in " + share + " of the picture) while the right answers differ " +
+                    answers);
     }
 }
 
@@ -189,6 +227,7 @@ void CheckQuestionFile(sArchiveCheck& check)
     }
     VD_CloseFile(&*file);
     if (lineNumber == 0) Error(check, name, 0, "holds no question: the game refuses a category without questions");
+    ReportLookAlikes(check, name);
 }
 
 void CheckInfoText(sArchiveCheck& check)
@@ -274,7 +313,7 @@ sCheckReport CheckCategoryArchive(const String& archivePath)
 
     if (!archivePath.ends_with(".zbk"))
         report.problems.push_back({"", 0, true, "the game loads only archives whose names end in .zbk"});
-    sArchiveCheck check{*lib, report, {}};
+    sArchiveCheck check{*lib, report, {}, {}};
     // In the order the game loads a category.
     CheckCategoryPicture(check, "info.jpg", infoPictureWidth, infoPictureHeight, "the category menu's picture");
     CheckCategoryPicture(check, "gameinfo.jpg", questionPictureSize, questionPictureSize,
@@ -300,17 +339,23 @@ String FormatSummary(const sCheckReport& report)
 
 int CommandCheck(const std::vector<String>& args)
 {
-    if (args.empty()) {
-        std::fputs("zubpack: check: usage: zubpack check ARCHIVE...\n", stderr);
+    std::vector<String> archives;
+    bool strict = false;
+    for (const String& arg : args) {
+        if (arg == "--strict") strict = true;
+        else archives.push_back(arg);
+    }
+    if (archives.empty()) {
+        std::fputs("zubpack: check: usage: zubpack check [--strict] ARCHIVE...\n", stderr);
         return 1;
     }
-    bool errors = false;
-    for (const String& archive : args) {
+    bool failed = false;
+    for (const String& archive : archives) {
         const sCheckReport report = CheckCategoryArchive(archive);
         for (const sCheckProblem& problem : report.problems) std::printf("%s\n", FormatProblem(report, problem).c_str());
         std::printf("%s\n", FormatSummary(report).c_str());
-        errors = errors || report.Errors() > 0;
+        failed = failed || report.Errors() > 0 || (strict && report.Warnings() > 0);
     }
     std::fflush(stdout);
-    return errors ? 1 : 0;
+    return failed ? 1 : 0;
 }

@@ -24,7 +24,8 @@ struct sCheckReport {
 
 // Checks one category archive: its four files, every line of its question
 // file, the pictures the questions name, the glyphs and the layout of every
-// text on the game screen.
+// text on the game screen, what gives an answer away, and look-alike
+// pictures asked with different right answers.
 sCheckReport CheckCategoryArchive(const String& archivePath);
 
 // "ARCHIVE: FILE:LINE: message", "... warning: message" without a line or a
@@ -40,6 +41,7 @@ void CollectGlyphless(const String& text, String* missing);
 // "'x' 0xE9 ...": characters named for a message.
 String NameCharacters(const String& characters);
 
-// zubpack check ARCHIVE...: prints the problems and a summary per archive;
-// 1 when any archive has an error, 0 otherwise.
+// zubpack check [--strict] ARCHIVE...: prints the problems and a summary per
+// archive; 1 when any archive has an error (or, with --strict, a warning),
+// 0 otherwise.
 int CommandCheck(const std::vector<String>& args);

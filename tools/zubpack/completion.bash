@@ -13,19 +13,21 @@ _zubpack_commands="new import create check preview list extract"
 _zubpack_options()
 {
     case $1 in
-        import) echo "-o --append" ;;
+        import) echo "-o --append --sheet" ;;
         create | c) echo "--no-check" ;;
+        check | k) echo "--strict" ;;
         preview) echo "-o --interface" ;;
         extract | x) echo "-C" ;;
     esac
 }
 
-# What the value of option $2 of command $1 is (archives, files, dirs);
-# nothing when the option takes no value.
+# What the value of option $2 of command $1 is (archives, files, dirs, or
+# words, which are not completed); nothing when the option takes no value.
 _zubpack_option_value()
 {
     case $1:$2 in
         import:-o) echo files ;;
+        import:--sheet) echo words ;;
         preview:-o) echo dirs ;;
         preview:--interface) echo archives ;;
         extract:-C | x:-C) echo dirs ;;
@@ -33,7 +35,7 @@ _zubpack_option_value()
 }
 
 # Fills COMPREPLY with the paths of kind $1 that match the current word:
-# archives (and folders to walk into), files, or folders.
+# archives (and folders to walk into), files, or folders; none for words.
 _zubpack_complete()
 {
     local IFS=$'\n'

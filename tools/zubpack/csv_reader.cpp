@@ -1,6 +1,6 @@
 #include "csv_reader.h"
 
-std::optional<sCsvError> ReadCsv(std::string_view text, std::vector<sCsvRecord>* records)
+std::optional<sCsvError> ReadCsv(std::string_view text, std::vector<sCsvRecord>* records, char delimiter)
 {
     records->clear();
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
@@ -37,15 +37,15 @@ std::optional<sCsvError> ReadCsv(std::string_view text, std::vector<sCsvRecord>*
                     if (c == '\n' || (c == '\r' && (at >= text.size() || text[at] != '\n'))) ++line;
                     field.push_back(c);
                 }
-                if (at < text.size() && text[at] != ',' && text[at] != '\r' && text[at] != '\n')
+                if (at < text.size() && text[at] != delimiter && text[at] != '\r' && text[at] != '\n')
                     return sCsvError{line, "a field goes on after its closing quote (write a quote inside "
                                            "quotes as \"\")"};
             } else {
-                while (at < text.size() && text[at] != ',' && text[at] != '\r' && text[at] != '\n')
+                while (at < text.size() && text[at] != delimiter && text[at] != '\r' && text[at] != '\n')
                     field.push_back(text[at++]);
             }
             record.fields.push_back(std::move(field));
-            if (at < text.size() && text[at] == ',') {
+            if (at < text.size() && text[at] == delimiter) {
                 ++at;
                 continue;
             }

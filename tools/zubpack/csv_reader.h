@@ -1,6 +1,7 @@
-// Comma-separated values as RFC 4180 writes them: fields in double quotes may
-// hold commas, line breaks and doubled quotes (""); records end in CR LF or
-// LF; a UTF-8 byte order mark at the start is skipped.
+// Delimiter-separated values as RFC 4180 writes them, with a comma, a
+// semicolon or a tab between the fields: fields in double quotes may hold the
+// delimiter, line breaks and doubled quotes (""); records end in CR LF or LF;
+// a UTF-8 byte order mark at the start is skipped.
 #pragma once
 
 #include <optional>
@@ -22,4 +23,4 @@ struct sCsvError {
 
 // Every record of the text, or the first syntax error. A quote inside an
 // unquoted field is taken as it stands.
-std::optional<sCsvError> ReadCsv(std::string_view text, std::vector<sCsvRecord>* records);
+std::optional<sCsvError> ReadCsv(std::string_view text, std::vector<sCsvRecord>* records, char delimiter = ',');

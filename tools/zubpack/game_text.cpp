@@ -169,7 +169,32 @@ bool FitsOneLine(std::string_view text, int startX)
     return DemoMeasureText(text, gameTextWidth, startX).lines <= 1;
 }
 
+// What Windows-1252 puts at 0x80 to 0x9F; 0 where it has nothing.
+constexpr char16_t windows1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178,
+};
+
 } // namespace
+
+String TrimSpace(std::string_view text)
+{
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return "";
+    return String(text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1));
+}
+
+String LowerAscii(std::string_view text)
+{
+    String lower(text);
+    for (char& c : lower) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return lower;
+}
+
+int LineOf(std::string_view text, size_t offset)
+{
+    return 1 + int(std::count(text.begin(), text.begin() + std::min(offset, text.size()), '\n'));
+}
 
 size_t FindInvalidUtf8(std::string_view text)
 {
@@ -179,6 +204,58 @@ size_t FindInvalidUtf8(std::string_view text)
         at += length;
     }
     return String::npos;
+}
+
+bool HasMultiByteUtf8(std::string_view text)
+{
+    for (size_t at = 0; at < text.size(); ++at)
+        if (static_cast<unsigned char>(text[at]) >= 0xC2 && DecodeUtf8(text, at).second > 1) return true;
+    return false;
+}
+
+std::optional<String> Windows1252ToUtf8(std::string_view text, size_t* undefinedAt)
+{
+    String out;
+    out.reserve(text.size() + text.size() / 8);
+    for (size_t at = 0; at < text.size(); ++at) {
+        const unsigned char byte = static_cast<unsigned char>(text[at]);
+        char32_t c = byte;
+        if (byte >= 0x80 && byte < 0xA0) c = windows1252High[byte - 0x80];
+        if (c == 0 && byte != 0) {
+            *undefinedAt = at;
+            return std::nullopt;
+        }
+        AppendUtf8(c, &out);
+    }
+    return out;
+}
+
+std::optional<String> Utf16ToUtf8(std::string_view bytes, bool bigEndian, size_t* invalidAt)
+{
+    const auto unit = [&](size_t at) -> char32_t {
+        const auto byte = [&](size_t i) { return char32_t(static_cast<unsigned char>(bytes[i])); };
+        return bigEndian ? byte(at) << 8 | byte(at + 1) : byte(at + 1) << 8 | byte(at);
+    };
+    String out;
+    out.reserve(bytes.size() / 2);
+    size_t at = 0;
+    for (; at + 1 < bytes.size(); at += 2) {
+        char32_t c = unit(at);
+        if (c >= 0xDC00 && c <= 0xDFFF) break;
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (at + 3 >= bytes.size()) break;
+            const char32_t low = unit(at + 2);
+            if (low < 0xDC00 || low > 0xDFFF) break;
+            c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+            at += 2;
+        }
+        AppendUtf8(c, &out);
+    }
+    if (at < bytes.size()) {
+        *invalidAt = at;
+        return std::nullopt;
+    }
+    return out;
 }
 
 String DecodeHtmlEntities(std::string_view text)

@@ -26,8 +26,25 @@ sGameText ToGameText(std::string_view utf8);
 // (&#233;) and hexadecimal (&#xE9;); anything else stays as it is.
 String DecodeHtmlEntities(std::string_view text);
 
+// The text without white space (blanks, tabs, line breaks) at its ends.
+String TrimSpace(std::string_view text);
+// The text with A to Z made a to z.
+String LowerAscii(std::string_view text);
+
+// The line, from 1, of the byte at `offset`.
+int LineOf(std::string_view text, size_t offset);
+
 // The first byte offset where `text` is not UTF-8, or npos.
 size_t FindInvalidUtf8(std::string_view text);
+// True when `text` holds a character of two or more bytes in UTF-8.
+bool HasMultiByteUtf8(std::string_view text);
+
+// Windows-1252 text in UTF-8, or the offset of the first byte that code page
+// leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D).
+std::optional<String> Windows1252ToUtf8(std::string_view text, size_t* undefinedAt);
+// UTF-16 text (its byte order mark already taken off) in UTF-8, or the
+// offset of the first unpaired surrogate or odd byte.
+std::optional<String> Utf16ToUtf8(std::string_view bytes, bool bigEndian, size_t* invalidAt);
 
 // A question text with '/' placed between words so that every line fits the
 // game's text width; '\n' of the source becomes '/'. The question box
