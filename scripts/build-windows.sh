@@ -41,7 +41,14 @@ fi
 cmake --build "$host_build" -j"$jobs" --target zubicon zubpack zub_content
 
 echo "== Windows build"
-cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" \
+# A folder configured against another cache (older libraries) keeps the
+# paths found there in its CMake cache: it is configured afresh.
+fresh=()
+if [ -f build-windows/CMakeCache.txt ] &&
+  grep -o '/win64-[0-9a-f]\{12\}/' build-windows/CMakeCache.txt | grep -qvxF "/$(basename "$prefix")/"; then
+  fresh=(--fresh)
+fi
+cmake "${fresh[@]}" -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUB_WIN64_PREFIX="$prefix" -DZUB_HOST_BUILD="$host_build" \
   -DZUB_TESTS="$tests"
 cmake --build build-windows -j"$jobs"

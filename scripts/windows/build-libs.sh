@@ -26,7 +26,7 @@ triple=x86_64-w64-mingw32
 toolchain="$root/cmake/toolchain-mingw64.cmake"
 cache_root=${ZUB_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zub}
 # Raise when a recipe below changes what a library's build gives.
-recipes_revision=1
+recipes_revision=2
 jobs=$(nproc)
 
 say() { echo "build-libs: $*" >&2; }
@@ -267,8 +267,10 @@ build_recipe() {
     libpng)
       cmake_library "$src" -DPNG_SHARED=ON -DPNG_STATIC=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF ;;
     libzip)
+      # Encryption through Windows' own crypto library (bcrypt), none other:
+      # the tests write an encrypted archive for zubpack to refuse.
       cmake_library "$src" -DENABLE_COMMONCRYPTO=OFF -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF \
-        -DENABLE_OPENSSL=OFF -DENABLE_WINDOWS_CRYPTO=OFF -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF \
+        -DENABLE_OPENSSL=OFF -DENABLE_WINDOWS_CRYPTO=ON -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF \
         -DENABLE_ZSTD=OFF -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF ;;
     sdl2-mixer)
       # Its Findlibxmp.cmake calls find_package_handle_standard_args without
