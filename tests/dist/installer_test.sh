@@ -41,14 +41,7 @@ uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\ZUB'
 
 rm -rf "$out"
 mkdir -p "$out"
-work=$(mktemp -d)
-trap end_wine_test EXIT
-trap 'exit 143' TERM
-trap 'exit 130' INT
-
-# Before any Wine program: the prefix's desktop process takes the display
-# of the first, and a window of a later one shows only on that display.
-start_display
+begin_wine_test
 note "display $DISPLAY, prefix $WINEPREFIX"
 
 registry_has_entry() { wine reg query "$uninstall_key" /v UninstallString >/dev/null 2>&1; }
@@ -91,7 +84,7 @@ note "window $wid"
 # right after it.
 wait_until 30 "the user's folder $user_dir with the stock archives" test -f "$user_dir/interface.zub"
 xdotool windowfocus "$wid" 2>/dev/null
-xdotool key --window "$wid" alt+F4
+xdotool key --window "$wid" alt+F4 2>/dev/null  # without a window manager it warns of the focus
 wait_end "the game did not end on Alt+F4"
 [ "$status" -eq 0 ] || fail "the game ended with status $status on Alt+F4: $(cat "$out/zub.log")"
 # What a player leaves there: a table and a category of their own.

@@ -31,14 +31,7 @@ wine_environment
 # A user's machine finds the DLLs beside the programs only.
 unset WINEPATH
 
-work=$(mktemp -d)
-trap end_wine_test EXIT
-trap 'exit 143' TERM
-trap 'exit 130' INT
-
-# Before any Wine program: the prefix's desktop process takes the display
-# of the first, and a window of a later one shows only on that display.
-start_display
+begin_wine_test
 
 # ---------------------------------------------------------------------------
 note "1: what the zip holds"
@@ -80,7 +73,7 @@ zub_pid=$!
 watched_pid=$zub_pid
 wait_until 120 "the game's window" window_of "$title"
 xdotool windowfocus "$wid" 2>/dev/null
-xdotool key --window "$wid" alt+F4
+xdotool key --window "$wid" alt+F4 2>/dev/null  # without a window manager it warns of the focus
 wait_end "the game did not end on Alt+F4"
 [ "$status" -eq 0 ] || fail "the game ended with status $status: $(cat "$work/zub.log")"
 ls "$work/elsewhere" | grep -q . && fail "the game wrote into the folder it was started from: $(ls "$work/elsewhere")"

@@ -25,6 +25,18 @@ wine_environment() {
     export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" SDL_AUDIODRIVER=dummy
 }
 
+# The test's scratch folder in work, the traps that end what it starts
+# however it ends, and its display (start_display), made before any Wine
+# program: the prefix's desktop process takes the display of the first, and
+# a window of a later program shows only on that one.
+begin_wine_test() {
+    work=$(mktemp -d)
+    trap end_wine_test EXIT
+    trap 'exit 143' TERM
+    trap 'exit 130' INT
+    start_display
+}
+
 # Ends every Wine process of the prefix and the test's own X server, and
 # removes the scratch folder: the trap of every test that starts Wine.
 end_wine_test() {
