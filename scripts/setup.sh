@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what ZUB needs on Debian 12: with --play only what building and
-# playing need, without it also what the tests, benchmarks, fuzz harnesses
-# and the package need. Only packages that are missing are installed;
-# through sudo when not root.
+# playing need, with --windows that and what the Windows build and its tests
+# under Wine need, without either everything: also what the tests,
+# benchmarks, fuzz harnesses and the package need. Only packages that are
+# missing are installed; through sudo when not root.
 #
-# usage: setup.sh [--play]
+# usage: setup.sh [--play | --windows]
 set -euo pipefail
 
 # Building and playing: the game, its tools and the stock content.
@@ -26,10 +27,22 @@ packages=(
   python3-openpyxl
 )
 
+# The Windows build: the cross compiler, the libraries' build tools
+# (dpkg-source unpacks Debian's source packages, nasm assembles
+# libjpeg-turbo's SIMD code), the installer maker; Wine, a virtual X server
+# and xdotool for its tests.
+windows_packages=(
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
+  dpkg-dev nasm make unzip
+  nsis
+  wine wine64 xvfb xauth xdotool x11-utils imagemagick
+)
+
 case "${1:-}" in
   --play) wanted=("${play_packages[@]}") ;;
-  '') wanted=("${play_packages[@]}" "${packages[@]}") ;;
-  *) echo "usage: setup.sh [--play]" >&2; exit 2 ;;
+  --windows) wanted=("${play_packages[@]}" "${windows_packages[@]}") ;;
+  '') wanted=("${play_packages[@]}" "${packages[@]}" "${windows_packages[@]}") ;;
+  *) echo "usage: setup.sh [--play | --windows]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -37,7 +37,7 @@ void DemoCheckHiddenMode(const String& line);
 
 // Shows the message in a box titled "Fatal error" and ends the process with
 // status 1. Never returns.
-[[noreturn]] void DemoFatalError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+[[noreturn]] void DemoFatalError(const char* format, ...) PLAT_PRINTF_FORMAT(1, 2);
 
 // Tests and fuzz harnesses turn a fatal error into a return to the harness:
 // when set, DemoFatalError calls the hook with the message instead of showing

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 // The log state. The text is always zero-terminated, every entry ends in
 // CR LF, and at least logReserve bytes stay free after the text.
 struct sDemoLog {
@@ -21,4 +23,4 @@ constexpr uint32_t logMaxCapacity = 16u * 1024 * 1024;
 
 void LogInit();
 void LogClear();
-void LogPrint(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void LogPrint(const char* format, ...) PLAT_PRINTF_FORMAT(1, 2);

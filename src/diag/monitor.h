@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+
 struct sMonitorValue {
     std::string name;
     void* value = nullptr;   // the watched variable; not owned
@@ -52,4 +54,4 @@ void HideMonitorWindow();
 // Formats one line (printf rules, cut to monitorLineLength) into row `row`
 // of the page.
 void DrawMonitorLine(int row, std::vector<std::string>& page, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
+    PLAT_PRINTF_FORMAT(3, 4);

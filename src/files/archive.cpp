@@ -1,7 +1,5 @@
 #include "files/archive.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -14,6 +12,7 @@
 #include "diag/log.h"
 #include "files/depack.h"
 #include "files/little_endian.h"
+#include "platform/platform_files.h"
 
 sDemoLib* currentArchive = nullptr;
 
@@ -41,18 +40,16 @@ Buffer Allocate(size_t size)
 // device counts as not there.
 FileHandle OpenRegularFile(const String& name, long long* length)
 {
-    if (name.find('\0') != String::npos) return nullptr;
-    FileHandle file(std::fopen(name.c_str(), "rb"));
+    FileHandle file(PlatOpenFile(name, "rb"));
     if (!file) return nullptr;
-    struct stat info;
-    if (fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) return nullptr;
-    *length = info.st_size;
+    *length = PlatRegularFileLength(file.get());
+    if (*length < 0) return nullptr;
     return file;
 }
 
 bool ReadAt(FILE* file, long long offset, void* destination, size_t count)
 {
-    if (fseeko(file, off_t(offset), SEEK_SET) != 0) return false;
+    if (!PlatSeekFile(file, offset)) return false;
     return std::fread(destination, 1, count, file) == count;
 }
 

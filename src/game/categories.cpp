@@ -1,23 +1,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 #include "base/demo_sys.h"
 #include "diag/log.h"
 #include "game/category.h"
 #include "game/game_context.h"
+#include "platform/platform_files.h"
 
 const std::array<sRank, rankCount> defaultRanks = {{
     {"tovel", 20}, {"munt", 19}, {"h-bop", 18}, {"pellard", 17},
     {"h-bop", 16}, {"munt", 14}, {"pellard", 12}, {"tovel", 10},
 }};
 
-namespace {
-
-// True for a name ending in ".zbk" in any case mix: archives copied from
-// other systems often come as "MUSIC.ZBK".
 bool IsCategoryArchiveName(const String& name)
 {
     constexpr size_t extensionLength = 4;
@@ -25,18 +21,14 @@ bool IsCategoryArchiveName(const String& name)
            VD_SameNameIgnoringCase(name.c_str() + name.size() - extensionLength, ".zbk");
 }
 
+namespace {
+
 // The "*.zbk" files of the working directory, sorted by name for an order
 // that does not depend on the file system.
 std::vector<String> ListCategoryArchives()
 {
-    namespace fs = std::filesystem;
-    std::vector<String> names;
-    std::error_code error;
-    for (fs::directory_iterator it(".", error), end; !error && it != end; it.increment(error)) {
-        const String name = it->path().filename().string();
-        std::error_code typeError;
-        if (IsCategoryArchiveName(name) && it->is_regular_file(typeError)) names.push_back(name);
-    }
+    std::vector<String> names = PlatListFiles(".");
+    std::erase_if(names, [](const String& name) { return !IsCategoryArchiveName(name); });
     std::sort(names.begin(), names.end());
     return names;
 }

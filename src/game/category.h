@@ -33,6 +33,10 @@ struct sCategory {
 // The table of a category that has no rank file yet.
 extern const std::array<sRank, rankCount> defaultRanks;
 
+// True for a category archive's name: ending in ".zbk" in any case mix
+// (archives copied from other systems often come as "MUSIC.ZBK").
+bool IsCategoryArchiveName(const String& name);
+
 // Loads every "*.zbk" of the working directory (the extension in any case
 // mix), in file-name order, into the catalogue (at most maxCategories; the
 // rest are logged and left out). None at all is a fatal error. The interface

@@ -30,7 +30,7 @@ void ShowTextBlock(sGameContext* context, int x, int y, int width)
 }
 
 void PrintCell(sGameContext* context, const RankCell& cell, int y, const char* format, ...)
-    __attribute__((format(printf, 4, 5)));
+    PLAT_PRINTF_FORMAT(4, 5);
 void PrintCell(sGameContext* context, const RankCell& cell, int y, const char* format, ...)
 {
     char text[printBufferSize];

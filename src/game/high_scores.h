@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/rank_file.h"
+#include "platform/platform.h"
 
 struct sGameContext;
 
@@ -15,7 +16,7 @@ void ScoreFrame(sGameContext* context);
 
 void DrawRankTable(sGameContext* context);
 // Prints one formatted text centred on the screen, 25 lines high at line y.
-void PrintCentered(sGameContext* context, int y, const char* format, ...) __attribute__((format(printf, 3, 4)));
+void PrintCentered(sGameContext* context, int y, const char* format, ...) PLAT_PRINTF_FORMAT(3, 4);
 // Puts the score into the current category's table (an equal score goes
 // below) and writes its rank file.
 void InsertRank(sGameContext* context, const String& name, int32_t score);

@@ -1,7 +1,5 @@
 #include "game/rank_file.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -10,6 +8,7 @@
 #include "diag/log.h"
 #include "files/little_endian.h"
 #include "game/category.h"
+#include "platform/platform_files.h"
 
 namespace {
 
@@ -17,18 +16,10 @@ size_t WriteToFile(const void* data, size_t size, FILE* file) { return std::fwri
 
 bool WriteAll(FILE* file, const void* data, size_t size) { return rankFileWrite(data, size, file) == size; }
 
-// A file system that cannot sync (some network and host-shared ones) says so
-// with EINVAL or ENOTSUP: the data was written all the same.
-bool SyncToDisk(FILE* file)
-{
-    if (rankFileSync(fileno(file)) == 0) return true;
-    return errno == EINVAL || errno == ENOTSUP;
-}
-
 } // namespace
 
 RankFileWriter rankFileWrite = WriteToFile;
-RankFileSyncer rankFileSync = fsync;
+RankFileSyncer rankFileSync = PlatFlushToDisk;
 
 bool WriteRankEntry(FILE* file, const sRank& rank)
 {
@@ -63,7 +54,7 @@ String RankFileNameFor(const String& archiveFileName)
 
 void ReadRankFile(sCategory* category)
 {
-    FILE* file = std::fopen(category->rankFileName.c_str(), "rb");
+    FILE* file = PlatOpenFile(category->rankFileName, "rb");
     if (!file) return;
     int read = 0;
     while (read < rankCount && ReadRankEntry(file, &category->ranks[read])) ++read;
@@ -79,14 +70,16 @@ void WriteRankFile(const sCategory* category)
     // while writing leaves the old rank file untouched.
     const String& rankFile = category->rankFileName;
     const String temporary = rankFile + ".tmp";
-    FILE* file = std::fopen(temporary.c_str(), "wb");
+    FILE* file = PlatOpenFile(temporary, "wb");
+    String reason = file ? "" : std::strerror(errno);
     bool written = file != nullptr;
     for (const sRank& rank : category->ranks) written = written && WriteRankEntry(file, rank);
-    written = written && std::fflush(file) == 0 && SyncToDisk(file);
+    written = written && std::fflush(file) == 0 && rankFileSync(file);
     if (file && std::fclose(file) != 0) written = false;
-    written = written && std::rename(temporary.c_str(), rankFile.c_str()) == 0;
+    if (file && !written) reason = "the new table could not be written out (is the disk full?)";
+    written = written && PlatReplaceFile(temporary, rankFile, &reason);
     if (!written) {
-        if (file) std::remove(temporary.c_str());
-        DemoFatalError("cannot read rank %s", rankFile.c_str());
+        if (file) PlatRemoveFile(temporary);
+        DemoFatalError("cannot read rank %s: %s", rankFile.c_str(), reason.c_str());
     }
 }

@@ -37,14 +37,15 @@ String RankFileNameFor(const String& archiveFileName);
 void ReadRankFile(sCategory* category);
 // Writes the category's eight entries to a temporary file beside its rank
 // file and renames it over the rank file, so the old table stays whole until
-// the new one is on disk. A failure is the fatal error "cannot read rank %s".
+// the new one is on disk. A failure is the fatal error "cannot read rank %s"
+// with the reason after it, and the file as it was.
 void WriteRankFile(const sCategory* category);
 
 // Every byte of a rank file goes out through this; tests replace it to make
 // a write fail.
 using RankFileWriter = size_t (*)(const void* data, size_t size, FILE* file);
 extern RankFileWriter rankFileWrite;
-// The new table is synced to disk through this (fsync) before the rename;
-// tests replace it to play a file system that cannot sync.
-using RankFileSyncer = int (*)(int fd);
+// The new table is flushed to the disk through this (PlatFlushToDisk)
+// before it replaces the old one; tests replace it to play a disk that fails.
+using RankFileSyncer = bool (*)(FILE* file);
 extern RankFileSyncer rankFileSync;

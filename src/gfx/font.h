@@ -8,6 +8,7 @@
 
 #include <string_view>
 
+#include "base/demo_sys.h"
 #include "gfx/glyph_table.h"
 #include "gfx/pixels.h"
 
@@ -43,7 +44,7 @@ void DemoLoadFont();
 void DemoSetTextTarget(Pixel* pixels, int width, int height);
 void DemoPrintChar(unsigned char c);
 // Formats into an 800-byte buffer (longer texts are cut) and prints it.
-void DemoPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void DemoPrintf(const char* format, ...) PLAT_PRINTF_FORMAT(1, 2);
 void DemoNewLine();
 int DemoGetTextX();
 void DemoSetTextX(int x);

@@ -8,6 +8,16 @@
 #include <string>
 #include <vector>
 
+// Marks a function taking printf formats, for the compiler to check: C99's
+// formats (%zu, %lld) everywhere. On Windows the C library's printf is
+// mingw-w64's own C99 one, which its compiler checks under another name.
+#ifdef __MINGW_PRINTF_FORMAT
+#define PLAT_PRINTF_FORMAT(formatIndex, firstArgument) \
+    __attribute__((format(__MINGW_PRINTF_FORMAT, formatIndex, firstArgument)))
+#else
+#define PLAT_PRINTF_FORMAT(formatIndex, firstArgument) __attribute__((format(printf, formatIndex, firstArgument)))
+#endif
+
 // ---------------------------------------------------------------------------
 // Messages, in the shape of the window system the framework was written for:
 // a message number with two parameters.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/platform_files.h"
 #include "platform/platform_sdl_internal.h"
 #include "platform/platform_sdl_keys.h"
 
@@ -11,6 +12,15 @@ SdlState sdl;
 namespace {
 
 constexpr int menuBarHeight = 20;
+
+// The framework reckons with an outer size of the client plus one menu-bar
+// height for the title, and one more for a menu bar the system draws
+// outside the client area.
+int OuterAllowance() { return menuBarHeight + (sdl.withMenu && !sdlMenuBarInClient ? menuBarHeight : 0); }
+
+// The rows at the top of the client area that a menu bar drawn by the
+// layer takes.
+int MenuBarRows() { return sdl.withMenu && sdlMenuBarInClient ? menuBarHeight : 0; }
 
 bool IsMainWindowEvent(const SDL_Event& event)
 {
@@ -37,7 +47,8 @@ int SDLCALL KeepUsedEvents(void*, SDL_Event* event)
         // The menu bar and the extra windows use the mouse.
         return sdl.withMenu || SdlIsExtraWindowEvent(*event);
     default:
-        return 0;
+        // The layer's own events (the system menu's commands).
+        return event->type >= SDL_USEREVENT;
     }
 }
 
@@ -90,6 +101,24 @@ bool PlatInit()
     return true;
 }
 
+void PlatShutdown()
+{
+    if (!sdl.started) return;
+    // X keeps a mode after its client has gone: give the desktop its own back.
+    if (sdl.window && sdl.fullscreen) SDL_SetWindowFullscreen(sdl.window, 0);
+    sdl.fullscreen = false;
+    if (SDL_WasInit(SDL_INIT_AUDIO)) PlatAudioClose();
+    SdlCloseExtraWindows();
+    if (sdl.font) TTF_CloseFont(sdl.font);
+    TTF_Quit();
+    if (sdl.texture) SDL_DestroyTexture(sdl.texture);
+    if (sdl.renderer) SDL_DestroyRenderer(sdl.renderer);
+    if (sdl.window) SdlMainWindowGone();
+    if (sdl.window) SDL_DestroyWindow(sdl.window);
+    SDL_Quit();
+    sdl = SdlState();
+}
+
 bool PlatHasDisplay()
 {
     const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
@@ -104,12 +133,13 @@ bool PlatCreateMainWindow(const char* title, int outerWidth, int outerHeight, bo
 {
     sdl.withMenu = withMenu;
     sdl.window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                  outerWidth, outerHeight - menuBarHeight,
+                                  outerWidth, outerHeight - OuterAllowance(),
                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!sdl.window) {
         std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
         return false;
     }
+    SdlMainWindowCreated();
     sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
     if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
     if (!sdl.renderer) {
@@ -144,14 +174,14 @@ PlatRect PlatGetWindowRect()
     int x = 0, y = 0, w = 0, h = 0;
     SDL_GetWindowPosition(sdl.window, &x, &y);
     SDL_GetWindowSize(sdl.window, &w, &h);
-    rect = {x, y, x + w, y + h + menuBarHeight};
+    rect = {x, y, x + w, y + h + OuterAllowance()};
     return rect;
 }
 
 void PlatMoveWindow(int left, int top, int outerWidth, int outerHeight)
 {
     if (!sdl.window || sdl.fullscreen) return;
-    SDL_SetWindowSize(sdl.window, outerWidth, outerHeight - menuBarHeight);
+    SDL_SetWindowSize(sdl.window, outerWidth, outerHeight - OuterAllowance());
     SDL_SetWindowPosition(sdl.window, left, top);
 }
 
@@ -204,7 +234,7 @@ bool PlatGetEvent(PlatEvent& out)
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             int w = 0, h = 0;
             SDL_GetRendererOutputSize(sdl.renderer, &w, &h);
-            if (sdl.withMenu) h -= menuBarHeight;
+            h -= MenuBarRows();
             if (h < 0) h = 0;
             out = {MsgSize, 0, static_cast<int32_t>((w & 0xFFFF) | ((h & 0xFFFF) << 16))};
             return true;
@@ -233,14 +263,14 @@ void PlatPresent(const uint32_t* bottomUpPixels, int width, int height,
         SDL_UnlockTexture(sdl.texture);
     }
 
-    int top = (sdl.withMenu && !sdl.fullscreen) ? menuBarHeight : 0;
+    const int top = sdl.fullscreen ? 0 : MenuBarRows();
     SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
     SDL_RenderClear(sdl.renderer);
     SDL_Rect dest{0, top, destWidth, destHeight};
     SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, &dest);
     for (const PlatOverlayLine& line : overlay)
         SdlDrawText(sdl.renderer, 0, top + line.row * 16, line.text.c_str());
-    if (sdl.withMenu && !sdl.fullscreen) SdlDrawMenuBar();
+    if (top > 0) SdlDrawMenuBar();
     SDL_RenderPresent(sdl.renderer);
 }
 
@@ -249,8 +279,11 @@ TTF_Font* SdlOverlayFont()
     static bool tried = false;
     if (!sdl.font && !tried) {
         tried = true;
-        sdl.font = TTF_OpenFont(ZUB_FONT_PATH, 13);
-        if (!sdl.font) std::fprintf(stderr, "overlay font %s: %s\n", ZUB_FONT_PATH, TTF_GetError());
+        // Without it the overlay lines go unshown; this says so once.
+        const std::string path = PlatFontFile("DejaVuSansMono.ttf");
+        sdl.font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), 13);
+        if (path.empty()) std::fprintf(stderr, "overlay font: no monospace font found\n");
+        else if (!sdl.font) std::fprintf(stderr, "overlay font %s: %s\n", path.c_str(), TTF_GetError());
     }
     return sdl.font;
 }
@@ -289,7 +322,11 @@ bool PlatEnterFullscreen(int width, int height, int depth, int& reportedDepth)
     // The client is the mode's size: without a window manager that enforces
     // it, the window keeps the size it had.
     SDL_SetWindowSize(sdl.window, width, height);
-    if (SDL_SetWindowFullscreen(sdl.window, SDL_WINDOW_FULLSCREEN) != 0) return false;
+    SdlFullscreenChanged(true);
+    if (SDL_SetWindowFullscreen(sdl.window, SDL_WINDOW_FULLSCREEN) != 0) {
+        SdlFullscreenChanged(false);
+        return false;
+    }
     sdl.fullscreen = true;
 
     // The display may run another mode than asked for: read it back.
@@ -311,6 +348,7 @@ void PlatLeaveFullscreen()
     if (!sdl.window) return;
     SDL_SetWindowFullscreen(sdl.window, 0);
     sdl.fullscreen = false;
+    SdlFullscreenChanged(false);
 }
 
 void PlatShowPointer(bool visible)

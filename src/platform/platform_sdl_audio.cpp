@@ -1,16 +1,11 @@
 // Sound over SDL2_mixer: the default device, or SDL's dummy driver as the
 // no-sound device; samples and the module from memory.
-#include <alsa/asoundlib.h>
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include "platform/platform.h"
+#include "platform/platform_sdl_internal.h"
 
 namespace {
-
-// The sound library's own complaints (eight lines on a machine without a
-// card) stay off the terminal; the framework says what it falls back to.
-void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
 bool OpenMixer()
 {
@@ -30,7 +25,7 @@ bool PlatAudioOpenDefault()
     // Drop the no-sound override of an earlier open: the default device is
     // the one SDL picks, honouring SDL_AUDIODRIVER.
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-    snd_lib_error_set_handler(QuietAlsa);
+    SdlQuietSoundSystem();
     Mix_Init(MIX_INIT_MOD);
     return OpenMixer();
 }

@@ -26,17 +26,31 @@ TTF_Font* SdlOverlayFont();
 // Draws text black on opaque white at (x, y) of the renderer's target.
 void SdlDrawText(SDL_Renderer* renderer, int x, int y, const char* text);
 
-// Menu bar of the main window (platform_sdl_menu.cpp): draws it, and turns
-// mouse and Alt key events into commands. Returns true when it used the event.
+// Menu bar of the main window: drawn by the layer in the client area
+// (platform_sdl_menu.cpp, on Linux) or the system's own (Windows). Draws it,
+// and turns events into commands; returns true when it used the event.
+extern const bool sdlMenuBarInClient;
 void SdlDrawMenuBar();
 bool SdlMenuEvent(const SDL_Event& event, PlatEvent& command);
+// The main window goes to fullscreen or back: a system menu bar leaves it
+// for the time.
+void SdlFullscreenChanged(bool fullscreen);
 
 // Extra windows (platform_sdl_windows.cpp): true when the event belongs to one.
 bool SdlIsExtraWindowEvent(const SDL_Event& event);
 void SdlExtraWindowEvent(const SDL_Event& event);
 void SdlCloseExtraWindows();
 
-// The process (platform_sdl_process.cpp): the quit signals' handlers and the
-// shut-down at the process's end, installed once; the flag they set.
+// The process, in the file of each system (platform_sdl_process_posix.cpp,
+// platform_sdl_win32.cpp): the handlers that turn the system's quit
+// requests into the flag they set, and the shut-down at the process's end,
+// installed once; and what the system does with the main window when it
+// is made and before it goes.
 void SdlInstallExitHandlers();
 extern volatile sig_atomic_t sdlQuitSignalled;
+void SdlMainWindowCreated();
+void SdlMainWindowGone();
+// Keeps the system's sound library from writing its own complaints to the
+// terminal (ALSA's, eight lines on a machine without a card): the framework
+// says what it falls back to.
+void SdlQuietSoundSystem();

@@ -296,6 +296,11 @@ bool IsMainWindow(Uint32 id) { return sdl.window && id == SDL_GetWindowID(sdl.wi
 
 } // namespace
 
+const bool sdlMenuBarInClient = true;
+
+// The bar is drawn in the window only: nothing to hide in fullscreen.
+void SdlFullscreenChanged(bool) {}
+
 void SdlDrawMenuBar()
 {
     if (menuItems.empty() || !sdl.renderer) return;

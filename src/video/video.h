@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/platform.h"
+
 struct sDemoVideo {
     int32_t width = 0;
     int32_t height = 0;
@@ -23,7 +25,7 @@ void SetResolution(int32_t width, int32_t height, bool publishVscreen);
 void PresentFrame();
 // Formats one overlay line (at most 127 characters) for row `row` of the
 // frame being presented.
-void DrawOverlayLine(int32_t row, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void DrawOverlayLine(int32_t row, const char* format, ...) PLAT_PRINTF_FORMAT(2, 3);
 
 void ToggleFullscreen();
 bool SetVideoMode(int32_t width, int32_t height, int32_t depth);

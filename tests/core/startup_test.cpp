@@ -128,14 +128,15 @@ TEST_F(StartupTest, AFatalErrorGivesTheDesktopBackBeforeItsBoxAndEndsWithStatusO
         {
             demoFatalHook = nullptr;
             std::atexit([] {
-                std::fprintf(stderr, "box after shutdown %d, fullscreen %d\n",
-                             nullPlatform.messageBoxes.back().afterShutdown,
-                             nullPlatform.fullscreenActive);
+                const NullMessageBox& box = nullPlatform.messageBoxes.back();
+                std::fprintf(stderr, "box '%s: %s' after shutdown %d, fullscreen %d\n", box.caption.c_str(),
+                             box.text.c_str(), box.afterShutdown, nullPlatform.fullscreenActive);
             });
             DemoFatalError("File not found: %s", "quiz.zbk");
         },
         ::testing::ExitedWithCode(1),
-        "Fatal error: File not found: quiz.zbk\n(.|\n)*box after shutdown 1, fullscreen 0");
+        // One line: the regular expressions of death tests on Windows do not cross lines.
+        "box 'Fatal error: File not found: quiz\\.zbk' after shutdown 1, fullscreen 0");
 }
 
 TEST_F(StartupTest, AWindowThatCannotBeMadeIsReported)

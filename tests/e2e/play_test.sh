@@ -44,14 +44,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display of our own when the caller gave none.
-if [ -z "${DISPLAY:-}" ]; then
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-    [ -s "$work/display" ] || fail "Xvfb did not start"
-    export DISPLAY=":$(head -n1 "$work/display")"
-fi
+start_display
 note "display $DISPLAY"
 
 shot() { import -window root "$out/$1.png" || note "no screenshot $1"; }

@@ -1,9 +1,5 @@
 #include "fault_support.h"
 
-#include <grp.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,21 +14,6 @@ void EndLikeTheProgram()
         for (const auto& box : nullPlatform.messageBoxes)
             std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), box.text.c_str());
     });
-}
-
-bool DropRootRights()
-{
-    if (geteuid() != 0) return true;
-    constexpr uid_t nobody = 65534;
-    return setgroups(0, nullptr) == 0 && setgid(nobody) == 0 && setuid(nobody) == 0 && geteuid() == nobody;
-}
-
-bool CanDropRootRights()
-{
-    const pid_t child = fork();
-    if (child == 0) _exit(DropRootRights() ? 0 : 1);
-    int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void StoredTableTest::SetUp()

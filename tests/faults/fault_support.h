@@ -6,17 +6,13 @@
 #include <string>
 
 #include "game_fixture.h"
+#include "support/test_system.h"
 
 // For the statement of a death test: fatal errors take the program's own
 // way out (message box, status 1), and the message boxes shown go to
 // standard error as "CAPTION: TEXT" when the process ends.
 void EndLikeTheProgram();
 
-// Gives up root rights for those of "nobody", so file permissions count;
-// does nothing for any other user. False when root cannot give them up.
-bool DropRootRights();
-// Whether DropRootRights works here, tried in a child process.
-bool CanDropRootRights();
 
 class StoredTableTest : public GameTest {
 protected:

@@ -1,8 +1,5 @@
 // The rank file cannot be written: the game ends in "cannot read rank
 // quiz.zbh" and the table on disk stays the one stored before.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -30,9 +27,14 @@ protected:
 
 TEST_F(RankFaultTest, AFolderThatTakesNoFileEndsTheProgramAndKeepsTheOldTable)
 {
+    if (testOnWindows)
+        GTEST_SKIP() << "Windows takes a folder's read-only attribute for its own settings, not as a bar to new "
+                        "files, and Wine does not keep to a folder's access control";
     // Root writes into any folder: the child gives up root rights first.
-    if (geteuid() == 0 && !CanDropRootRights()) GTEST_SKIP() << "root cannot give up its rights here";
-    ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+    if (RunsAsRoot() && !CanDropRootRights()) GTEST_SKIP() << "root cannot give up its rights here";
+    const auto writable = fs::status(dir).permissions();
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     EXPECT_EXIT(
         {
             EndLikeTheProgram();
@@ -40,7 +42,7 @@ TEST_F(RankFaultTest, AFolderThatTakesNoFileEndsTheProgramAndKeepsTheOldTable)
             EnterName("NEW", 40);
         },
         testing::ExitedWithCode(1), "Fatal error: cannot read rank quiz\\.zbh");
-    ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+    fs::permissions(dir, writable);
     ExpectOldTableKept();
 }
 
@@ -87,7 +89,7 @@ TEST_F(RankFaultTest, ADiskThatFillsAtAnyByteKeepsTheOldTable)
         try {
             EnterName("NEW", 40);
         } catch (const FatalError& fatal) {
-            EXPECT_STREQ(fatal.what(), "cannot read rank quiz.zbh");
+            EXPECT_EQ(std::string(fatal.what()).rfind("cannot read rank quiz.zbh: ", 0), 0u) << fatal.what();
             ASSERT_EQ(ReadFile("quiz.zbh"), storedTable);
             ASSERT_FALSE(fs::exists("quiz.zbh.tmp"));
             continue;

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -11,7 +8,9 @@
 
 #include "diag/log.h"
 #include "files/archive.h"
+#include "platform/platform_files.h"
 #include "support/test_support.h"
+#include "support/test_system.h"
 
 namespace {
 
@@ -79,7 +78,7 @@ class ArchiveTest : public ScratchFolderTest {
 protected:
     void Write(const std::string& name, const Bytes& bytes)
     {
-        std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+        std::ofstream(PlatPath(name), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                     std::streamsize(bytes.size()));
     }
     sDemoLib* Open(const std::vector<RawEntry>& entries, const std::string& name = "test.zub")
@@ -142,12 +141,13 @@ TEST_F(ArchiveTest, LaterDuplicateWins)
 
 TEST_F(ArchiveTest, NamesCompareWholeAndOnlyAsciiLettersFold)
 {
-    Open({Entry("info.jpg", "x"), Entry("\xC4.txt", "y")});
+    // "Ä.txt" in the archive, "ä.txt" on the disk (UTF-8).
+    Open({Entry("info.jpg", "x"), Entry("\xC3\x84.txt", "y")});
     Write("info.jp", Text("loose"));
-    Write("\xE4.txt", Text("loose too"));
+    Write("\xC3\xA4.txt", Text("loose too"));
     sMemFile prefix = VD_GetFile("info.jp");
     EXPECT_EQ(AsText(prefix), "loose");
-    sMemFile accent = VD_GetFile("\xE4.txt");
+    sMemFile accent = VD_GetFile("\xC3\xA4.txt");
     EXPECT_EQ(AsText(accent), "loose too");
 }
 
@@ -209,7 +209,7 @@ TEST_F(ArchiveTest, OnlyPlainNamesReachTheDisk)
 {
     fs::create_directory("sub");
     Write("sub/inner.txt", Text("inner"));
-    fs::path outside = dir.parent_path() / ("zub_outside_" + std::to_string(getpid()));
+    fs::path outside = dir.parent_path() / ("zub_outside_" + dir.filename().string());
     std::ofstream(outside) << "outside";
     for (std::string name : {std::string("sub/inner.txt"), std::string("sub\\inner.txt"),
                              std::string("../") + outside.filename().string(), outside.string(),
@@ -277,8 +277,8 @@ TEST(ReadLine, TheLastLineOfAnEntryOfTheLargestSizeEndsTheReading)
 {
     // INT32_MAX bytes of address space; only the last page is ever touched.
     const size_t size = INT32_MAX;
-    void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (memory == MAP_FAILED) GTEST_SKIP() << "no room for 2 GiB of address space";
+    void* memory = ReserveWithLastPage(size);
+    if (!memory) GTEST_SKIP() << "no room for 2 GiB of address space";
     uint8_t* bytes = static_cast<uint8_t*>(memory);
     std::memcpy(bytes + size - 3, "end", 3);
     sMemFile file{bytes, INT32_MAX, 1, INT32_MAX - 3};
@@ -289,7 +289,7 @@ TEST(ReadLine, TheLastLineOfAnEntryOfTheLargestSizeEndsTheReading)
     EXPECT_TRUE(VD_ReadLine(&file, buffer, sizeof buffer));   // past the end: an empty line
     EXPECT_STREQ(buffer, "\n");
     EXPECT_EQ(file.position, INT32_MAX);
-    munmap(memory, size);
+    ReleaseReserved(memory, size);
 }
 
 class DamagedArchive : public ArchiveTest {

@@ -1,10 +1,6 @@
 // The archive tool, run as a program: what it writes the game reads back.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,41 +12,16 @@
 #include "files/archive_write.h"
 #include "files/pack.h"
 #include "support/test_support.h"
+#include "support/test_system.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-struct ToolRun {
-    int status;
-    std::string output;   // standard output and standard error together
-};
-
-std::string Quote(const std::string& arg)
-{
-    std::string quoted = "'";
-    for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 class ZubpackTest : public ScratchFolderTest {
 protected:
-    ToolRun Zubpack(const std::vector<std::string>& args)
-    {
-        std::string command = Quote(ZUBPACK_PATH);
-        for (const std::string& arg : args) command += " " + Quote(arg);
-        command += " 2>&1";
-        ToolRun run{-1, {}};
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return run;
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-        int status = pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
-    }
+    ProgramRun Zubpack(const std::vector<std::string>& args) { return RunProgram(ZUBPACK_PATH, args); }
     void Write(const std::string& name, const Bytes& bytes)
     {
         std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
@@ -77,7 +48,7 @@ TEST_F(ZubpackTest, CreateListExtractAndTheGameReadsIt)
     Write("in/empty.txt", {});
 
     // Not a category the game could load: the archive alone is under test.
-    ToolRun create = Zubpack({"create", "--no-check", "cat.zbk", "in/question.txt", "in/INFO.JPG", "in/empty.txt"});
+    ProgramRun create = Zubpack({"create", "--no-check", "cat.zbk", "in/question.txt", "in/INFO.JPG", "in/empty.txt"});
     ASSERT_EQ(create.status, 0) << create.output;
 
     VD_OpenLib(new sDemoLib, "cat.zbk");
@@ -87,7 +58,7 @@ TEST_F(ZubpackTest, CreateListExtractAndTheGameReadsIt)
     EXPECT_EQ(Bytes(text.data, text.data + text.size), question);
     EXPECT_EQ(VD_GetFile("empty.txt").size, 0);
 
-    ToolRun list = Zubpack({"t", "cat.zbk"});
+    ProgramRun list = Zubpack({"t", "cat.zbk"});
     EXPECT_EQ(list.status, 0);
     EXPECT_NE(list.output.find("question.txt"), std::string::npos) << list.output;
     size_t line = list.output.find("INFO.JPG");
@@ -97,13 +68,13 @@ TEST_F(ZubpackTest, CreateListExtractAndTheGameReadsIt)
     EXPECT_NE(row.find('%'), std::string::npos) << row;
     EXPECT_NE(list.output.find("3 entries"), std::string::npos) << list.output;
 
-    ToolRun extract = Zubpack({"x", "cat.zbk", "-C", "out"});
+    ProgramRun extract = Zubpack({"x", "cat.zbk", "-C", "out"});
     ASSERT_EQ(extract.status, 0) << extract.output;
     EXPECT_EQ(Read("out/question.txt"), question);
     EXPECT_EQ(Read("out/INFO.JPG"), picture);
     EXPECT_TRUE(fs::exists("out/empty.txt"));
 
-    ToolRun one = Zubpack({"extract", "cat.zbk", "info.jpg", "-C", "one"});
+    ProgramRun one = Zubpack({"extract", "cat.zbk", "info.jpg", "-C", "one"});
     ASSERT_EQ(one.status, 0) << one.output;
     EXPECT_EQ(Read("one/INFO.JPG"), picture);
     EXPECT_FALSE(fs::exists("one/question.txt"));
@@ -117,7 +88,9 @@ TEST_F(ZubpackTest, RefusesWhatAnArchiveCannotHold)
     std::string longName(128, 'n');
     Write(longName, Text("c"));
     Write(std::string(127, 'n'), Text("d"));
-    ASSERT_EQ(mkfifo("fifo", 0600), 0);
+    // Windows has no named pipes among its files.
+    const bool fifo = MakeNamedPipe("fifo");
+    ASSERT_TRUE(fifo || testOnWindows);
 
     struct Case {
         std::vector<std::string> args;
@@ -130,14 +103,14 @@ TEST_F(ZubpackTest, RefusesWhatAnArchiveCannotHold)
         {{"create", "x.zub", longName}, "is longer than 127 bytes"},
         {tooMany, "at most 512 entries, not 513"},
         {{"create", "x.zub", "missing.txt"}, "missing.txt: No such file"},
-        {{"create", "x.zub", "fifo"}, "fifo: not a regular file"},
         {{"list", "missing.zub"}, "!!![DEMOLIB] VD_OpenLib: Could not open missing.zub!"},
         {{"extract", "missing.zub"}, "Could not open missing.zub!"},
         {{"frobnicate"}, "unknown command"},
     };
+    if (fifo) cases.push_back({{"create", "x.zub", "fifo"}, "fifo: not a regular file"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        ToolRun run = Zubpack(c.args);
+        ProgramRun run = Zubpack(c.args);
         EXPECT_NE(run.status, 0);
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
     }
@@ -156,18 +129,33 @@ TEST_F(ZubpackTest, ExtractStaysInsideTheFolder)
     }
     Write("evil.zub", VD_BuildLib(entries));
     fs::create_directory("target");
-    fs::create_symlink("../linked.txt", "target/good.txt");
 
-    ToolRun run = Zubpack({"extract", "evil.zub", "-C", "target"});
+    ProgramRun run = Zubpack({"extract", "evil.zub", "-C", "target"});
     EXPECT_NE(run.status, 0);
     EXPECT_NE(run.output.find("skipping entry '../escape.txt'"), std::string::npos) << run.output;
     EXPECT_FALSE(fs::exists("escape.txt"));
+    std::vector<std::string> inside;
+    for (const auto& entry : fs::directory_iterator("target")) inside.push_back(entry.path().filename().string());
+    EXPECT_EQ(inside, std::vector<std::string>{"good.txt"});
+    EXPECT_EQ(Read("target/good.txt"), Text("good.txt"));
+}
+
+TEST_F(ZubpackTest, ExtractNeverWritesThroughALink)
+{
+    if (testOnWindows)
+        GTEST_SKIP() << "the Windows build's C++ library makes no symbolic links (and Windows lets only "
+                        "administrators make them)";
+    Bytes data = Text("good.txt");
+    const std::vector<sLibSource> entries = {{"good.txt", VD_Pack(data), uint32_t(data.size())}};
+    Write("evil.zub", VD_BuildLib(entries));
+    fs::create_directory("target");
+    fs::create_symlink("../linked.txt", "target/good.txt");
+
+    ProgramRun run = Zubpack({"extract", "evil.zub", "-C", "target"});
+    EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_FALSE(fs::exists("linked.txt"));
     EXPECT_TRUE(fs::exists("target/good.txt"));
     EXPECT_FALSE(fs::is_symlink("target/good.txt"));
-    std::vector<std::string> inside;
-    for (const auto& entry : fs::directory_iterator("target")) inside.push_back(entry.path().filename());
-    EXPECT_EQ(inside, std::vector<std::string>{"good.txt"});
 }
 
 TEST_F(ZubpackTest, DamagedArchiveIsAClearError)
@@ -177,7 +165,7 @@ TEST_F(ZubpackTest, DamagedArchiveIsAClearError)
     Bytes bytes = Read("a.zub");
     bytes.resize(bytes.size() - 10);
     Write("a.zub", bytes);
-    ToolRun run = Zubpack({"list", "a.zub"});
+    ProgramRun run = Zubpack({"list", "a.zub"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("a.zub is damaged"), std::string::npos) << run.output;
 }

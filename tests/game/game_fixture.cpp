@@ -1,7 +1,5 @@
 #include "game_fixture.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -14,6 +12,7 @@
 #include "files/pack.h"
 #include "game/game_random.h"
 #include "gfx/font.h"
+#include "platform/platform_files.h"
 #include "platform/platform_null.h"
 #include "shell/demo_init.h"
 #include "shell/keyboard.h"
@@ -90,7 +89,7 @@ void GameTest::SetUp()
     ScratchFolderTest::SetUp();
     randomSeed = 1;
     rankFileWrite = [](const void* data, size_t size, FILE* file) { return std::fwrite(data, 1, size, file); };
-    rankFileSync = fsync;
+    rankFileSync = PlatFlushToDisk;
     StartFramework();
 }
 

@@ -87,28 +87,15 @@ TEST_F(RankFileTest, AFailedWriteLeavesTheOldTableWhole)
     EXPECT_FALSE(fs::exists("quiz.zbh.tmp"));
 }
 
-TEST_F(RankFileTest, AFileSystemThatCannotSyncStillTakesTheTable)
+TEST_F(RankFileTest, ATableTheDiskDoesNotTakeIsFatalAndLeavesNoFile)
 {
+    // The disk reports the flush failed (an I/O error): the new table may
+    // not be there, so it does not replace anything.
     category.ranks[0] = {"newcomer", 99};
-    struct Case {
-        int error;
-        bool written;
-    };
-    for (const Case c : {Case{EINVAL, true}, Case{ENOTSUP, true}, Case{EIO, false}}) {
-        SCOPED_TRACE(c.error);
-        static int syncError;
-        syncError = c.error;
-        rankFileSync = [](int) { errno = syncError; return -1; };
-        fs::remove("quiz.zbh");
-        if (c.written) {
-            WriteRankFile(&category);
-            EXPECT_EQ(ReadBack()[0].name, "newcomer");
-        } else {
-            EXPECT_FATAL(WriteRankFile(&category), "cannot read rank quiz.zbh");
-            EXPECT_FALSE(fs::exists("quiz.zbh"));
-        }
-        EXPECT_FALSE(fs::exists("quiz.zbh.tmp"));
-    }
+    rankFileSync = [](FILE*) { return false; };
+    EXPECT_FATAL(WriteRankFile(&category), "cannot read rank quiz.zbh");
+    EXPECT_FALSE(fs::exists("quiz.zbh"));
+    EXPECT_FALSE(fs::exists("quiz.zbh.tmp"));
 }
 
 TEST_F(RankFileTest, ARankFileThatCannotBeReplacedIsFatal)

@@ -1,7 +1,6 @@
 // The sound layer over the real mixer, heard through SDL's disk audio
 // driver: the output device writes what it plays into a file of raw 16-bit
 // stereo frames at 44100 Hz, as fast as the mixer makes them.
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +19,7 @@
 #include "files/archive.h"
 #include "sound/sound.h"
 #include "support/test_support.h"
+#include "support/test_system.h"
 
 namespace fs = std::filesystem;
 
@@ -110,12 +110,16 @@ protected:
         folder = MakeScratchFolder("sound_disk");
         previousFolder = fs::current_path();
         fs::current_path(folder);
-        output = folder / "output.raw";
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-        setenv("SDL_DISKAUDIODELAY", "0", 1);
+        // SDL for Windows hands out its environment's values in one buffer,
+        // and the disk driver reads the delay after the file's name: the name
+        // it opens is the delay's value. There the file is named as the
+        // delay is, "0".
+        output = folder / (testOnWindows ? "0" : "output.raw");
+        SetEnvironment("SDL_AUDIODRIVER", "disk");
+        SetEnvironment("SDL_DISKAUDIOFILE", output.string());
+        SetEnvironment("SDL_DISKAUDIODELAY", "0");
         // Let a stuck test die of a plain kill instead of becoming a quit event.
-        setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
+        SetEnvironment("SDL_NO_SIGNAL_HANDLERS", "1");
     }
     void TearDown() override
     {
@@ -139,6 +143,20 @@ protected:
         in.read(reinterpret_cast<char*>(values.data()), static_cast<std::streamsize>(values.size() * 2));
         values.resize(static_cast<size_t>(in.gcount()) / 2);
         return values;
+    }
+    // The device may mix seconds of silence before a module starts (on a
+    // slow machine, and always under Wine): waits for `seconds` and this much
+    // more, then reads `seconds` from the first audible value on. (The file
+    // cannot be read while the device writes it on Windows.)
+    static constexpr double leadingSilence = 10;
+    std::vector<int16_t> WaitStopAndReadSound(double seconds)
+    {
+        if (!WaitForOutput(seconds + leadingSilence)) return {};
+        const std::vector<int16_t> all = StopAndRead(seconds + leadingSilence);
+        const auto audible = std::find_if(all.begin(), all.end(), [](int16_t v) { return v != 0; });
+        const size_t start = size_t(audible - all.begin());
+        const size_t count = std::min(all.size() - start, static_cast<size_t>(seconds * outputRate) * 2);
+        return std::vector<int16_t>(audible, audible + std::ptrdiff_t(count));
     }
     // Waits until the device has written at least `seconds` of output in all.
     bool WaitForOutput(double seconds)
@@ -239,11 +257,9 @@ TEST_F(SoundDiskTest, TheModuleStartsAgainAtItsEnd)
     WriteFile("tiny.xm", MakeTinyModule());
     DemoSoundPlayModule("tiny.xm");
     ASSERT_TRUE(moduleLoaded);
-    ASSERT_TRUE(WaitForOutput(6));
-
     // The note comes back every 0.96 seconds: no second-long stretch of the
     // first six is silent.
-    const std::vector<int> peaks = WindowPeaks(StopAndRead(6), 1.0);
+    const std::vector<int> peaks = WindowPeaks(WaitStopAndReadSound(6), 1.0);
     ASSERT_GE(peaks.size(), 6u);
     for (size_t s = 0; s < 6; ++s) EXPECT_GT(peaks[s], 1000) << "silent in second " << s;
 }
@@ -259,9 +275,7 @@ TEST_F(SoundDiskTest, TheStockModulePlaysAndKeepsPlaying)
     ASSERT_TRUE(moduleLoaded);
     // Long enough to run past the end of the tune and into its repeat.
     constexpr int seconds = 100;
-    ASSERT_TRUE(WaitForOutput(seconds));
-
-    const std::vector<int16_t> out = StopAndRead(seconds);
+    const std::vector<int16_t> out = WaitStopAndReadSound(seconds);
     ASSERT_EQ(out.size(), size_t(seconds) * 2 * outputRate);
     constexpr size_t second = 2 * outputRate;
     for (size_t s = 0; s < seconds; ++s) {
@@ -302,7 +316,7 @@ TEST_F(SoundDiskTest, TheStockModulePlaysAndKeepsPlaying)
 
 TEST_F(SoundDiskTest, WithoutAnySoundDeviceTheLayerRunsSilently)
 {
-    setenv("SDL_AUDIODRIVER", "nonexistent", 1);
+    SetEnvironment("SDL_AUDIODRIVER", "nonexistent");
     std::vector<int16_t> click(2205, 8000);
     WriteFile("click.wav", MakeWav(click, 22050));
 

@@ -1,6 +1,5 @@
 // The sound layer over the null backend: indices, device fallback, the
 // module loaded once, and the fatal errors.
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,5 @@
 #include "support/picture_files.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +9,7 @@
 #include <png.h>
 
 #include "files/archive.h"
+#include "platform/platform_files.h"
 
 namespace fs = std::filesystem;
 
@@ -153,6 +152,6 @@ Bytes TestPalette()
 
 void WriteFile(const std::string& name, const Bytes& bytes)
 {
-    std::ofstream(name, std::ios::binary)
+    std::ofstream(PlatPath(name), std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }

@@ -12,6 +12,17 @@ press() {
     done
 }
 
+# A display of our own when the caller gave none: Xvfb, whose process id
+# goes to xvfb_pid for the caller's cleanup.
+start_display() {
+    [ -n "${DISPLAY:-}" ] && return
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    [ -s "$work/display" ] || fail "Xvfb did not start"
+    export DISPLAY=":$(head -n1 "$work/display")"
+}
+
 # The id of the window with this exact title; xwininfo, since xdotool's
 # search does not see the UTF-8 titles SDL sets. Waits while `zub_pid` runs.
 find_window() {

@@ -1,6 +1,7 @@
 #include "support/test_support.h"
 
-#include <unistd.h>
+#include <cstdio>
+#include <random>
 
 #include "base/demo_sys.h"
 #include "diag/log.h"
@@ -24,7 +25,18 @@ void ResetSoundLayer()
 
 std::filesystem::path MakeScratchFolder(const std::string& name)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / ("zub_" + name + "_XXXXXX")).string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder " + pattern);
-    return pattern;
+    // A new name until one is free: create_directory says whether it made it.
+    std::random_device random;
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, "_%08x", unsigned(random()));
+        const std::filesystem::path folder = temporary / ("zub_" + name + suffix);
+        std::error_code error;
+        if (std::filesystem::create_directory(folder, error)) {
+            std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+            return folder;
+        }
+    }
+    throw std::runtime_error("cannot make a scratch folder in " + temporary.string());
 }

@@ -34,6 +34,7 @@ using CategoryFolderTest = ScratchFolderTest;
 
 TEST_F(CategoryFolderTest, NewMakesAFolderThatPacksAndChecksClean)
 {
+    if (const char* why = WhyNoLetteringFonts()) GTEST_SKIP() << why;
     ToolRun run = Zubpack("new space \"Space & Stars\"");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(ReadText("space/info.txt"), "Space & Stars\n");
@@ -58,6 +59,7 @@ TEST_F(CategoryFolderTest, NewMakesAFolderThatPacksAndChecksClean)
 
 TEST_F(CategoryFolderTest, NewRefusesAFolderThatHoldsSomething)
 {
+    if (const char* why = WhyNoLetteringFonts()) GTEST_SKIP() << why;
     fs::create_directory("full");
     WriteText("full/notes.txt", "mine");
     ToolRun run = Zubpack("new full \"Quiz\"");
@@ -83,12 +85,16 @@ TEST_F(CategoryFolderTest, CreatePacksTheRegularFilesOfAFolderAndNamesWhatIsLeft
     WriteText("quiz/a.txt", "ay");
     WriteText("quiz/drafts/c.txt", "sea");
     WriteText("extra.txt", "plus");
-    fs::create_symlink("nowhere", "quiz/broken");
+    // A dangling link, where the C++ library makes links (not the Windows build's).
+    const bool linked = !testOnWindows;
+    if (linked) fs::create_symlink("nowhere", "quiz/broken");
 
     ToolRun run = Zubpack("create mix.zbk quiz extra.txt");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(Contains(run.output, "left out quiz/drafts: a folder")) << run.output;
-    EXPECT_TRUE(Contains(run.output, "left out quiz/broken: not a regular file")) << run.output;
+    if (linked) {
+        EXPECT_TRUE(Contains(run.output, "left out quiz/broken: not a regular file")) << run.output;
+    }
     EXPECT_EQ(Entries("mix.zbk"), (std::vector<std::string>{"a.txt", "b.txt", "extra.txt"}));
     // No question.txt: not a category, nothing to check.
     EXPECT_FALSE(Contains(run.output, "questions,")) << run.output;
@@ -107,6 +113,7 @@ TEST_F(CategoryFolderTest, CreatePacksTheRegularFilesOfAFolderAndNamesWhatIsLeft
 
 TEST_F(CategoryFolderTest, CreateChecksACategoryUnlessToldNotTo)
 {
+    if (const char* why = WhyNoLetteringFonts()) GTEST_SKIP() << why;
     ASSERT_EQ(Zubpack("new cat Cats").status, 0);
     WriteText("cat/question.txt", "Is this fine?|2|yes|no|5|\n");
 

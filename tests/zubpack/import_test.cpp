@@ -480,6 +480,8 @@ TEST_F(ImportTest, CsvFilesWithSemicolonsTabsOrAnotherEncodingImport)
 // percentage, and a second sheet with the questions.
 TEST_F(ImportTest, AWorkbookWrittenByAnotherProgramImports)
 {
+    if (ZUB_SYSTEM_PYTHON[0] == '\0')
+        GTEST_SKIP() << "the build machine's Python, which writes the workbook, cannot be started from here";
     WriteText("make.py",
               "import datetime, openpyxl\n"
               "book = openpyxl.Workbook()\n"

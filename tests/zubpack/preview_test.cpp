@@ -108,6 +108,7 @@ std::string QuestionLine(const std::string& text, const std::vector<std::string>
 
 TEST_F(PreviewTest, AQuestionsPreviewIsTheFrameTheGameDrawsForIt)
 {
+    if (const char* why = WhyNoLetteringFonts()) GTEST_SKIP() << why;
     ASSERT_EQ(Zubpack("new quiz \"Preview Quiz\"").status, 0);
     fs::create_directory("previews");
     struct Case {
@@ -151,6 +152,7 @@ TEST_F(PreviewTest, AQuestionsPreviewIsTheFrameTheGameDrawsForIt)
 
 TEST_F(PreviewTest, TheCategoryPreviewIsTheGamesCategoryChoice)
 {
+    if (const char* why = WhyNoLetteringFonts()) GTEST_SKIP() << why;
     ASSERT_EQ(Zubpack("new quiz \"Category Choice\"").status, 0);
     ASSERT_EQ(Zubpack("create quiz.zbk quiz").status, 0);
     const ToolRun run = Zubpack("preview quiz.zbk");   // finds interface.zub beside it
@@ -169,6 +171,7 @@ TEST_F(PreviewTest, TheCategoryPreviewIsTheGamesCategoryChoice)
 
 TEST_F(PreviewTest, PreviewSaysWhatItCannotDo)
 {
+    if (const char* why = WhyNoLetteringFonts()) GTEST_SKIP() << why;
     ASSERT_EQ(Zubpack("new quiz Quiz").status, 0);
     ASSERT_EQ(Zubpack("create quiz.zbk quiz").status, 0);
     fs::create_directory("elsewhere");
@@ -248,6 +251,7 @@ INSTANTIATE_TEST_SUITE_P(Spreadsheets, AuthorTest, ::testing::Values("csv", "xls
 
 TEST_P(AuthorTest, AnAuthorGoesFromASpreadsheetToAGameInThreeCommands)
 {
+    if (const char* why = WhyNoLetteringFonts()) GTEST_SKIP() << why;
     const std::string source = "questions." + GetParam();
     ToolRun run = Zubpack("new author \"Author Quiz\"");
     ASSERT_EQ(run.status, 0) << run.output;

@@ -1,7 +1,5 @@
 #include "tool_run.h"
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -9,6 +7,40 @@
 
 #include "files/archive.h"
 #include "gfx/picture.h"
+#include "platform/platform_files.h"
+#include "support/test_system.h"
+
+namespace {
+
+// The words of a command line as a shell splits them: blanks between words,
+// single or double quotes around a word with blanks.
+std::vector<std::string> SplitArguments(const std::string& line)
+{
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false;
+    char quote = 0;
+    for (char c : line) {
+        if (quote) {
+            if (c == quote) quote = 0;
+            else word += c;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+            inWord = true;
+        } else if (c == ' ') {
+            if (inWord) words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord) words.push_back(word);
+    return words;
+}
+
+} // namespace
 
 const char* ZubpackPath() { return ZUBPACK_PATH; }
 
@@ -16,14 +48,16 @@ ToolRun Zubpack(const std::string& arguments) { return RunProgram(ZUBPACK_PATH, 
 
 ToolRun RunProgram(const std::string& program, const std::string& arguments)
 {
-    ToolRun run;
-    FILE* pipe = popen(("'" + program + "' " + arguments + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return ::RunProgram(program, SplitArguments(arguments));
+}
+
+const char* WhyNoLetteringFonts()
+{
+    for (const char* face : {"DejaVuSans-Bold.ttf", "DejaVuSansMono-Bold.ttf"})
+        if (PlatFontFile(face).empty())
+            return "zubpack new letters its pictures with the system's fonts, and this system's fonts folder "
+                   "has no face for them (a fresh Wine prefix has none)";
+    return nullptr;
 }
 
 std::vector<Pixel> LoadPictureFile(const std::filesystem::path& file, int width, int height)

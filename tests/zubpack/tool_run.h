@@ -7,11 +7,9 @@
 #include <vector>
 
 #include "gfx/pixels.h"
+#include "support/test_system.h"
 
-struct ToolRun {
-    int status = -1;
-    std::string output;   // standard output and standard error, interleaved
-};
+using ToolRun = ProgramRun;
 
 // `arguments` as a shell would split them: quote what holds spaces.
 ToolRun Zubpack(const std::string& arguments);
@@ -19,6 +17,10 @@ ToolRun Zubpack(const std::string& arguments);
 const char* ZubpackPath();
 // The same with another copy of the program.
 ToolRun RunProgram(const std::string& program, const std::string& arguments);
+
+// Why zubpack new cannot letter its pictures here, or null when it can: it
+// takes the system's TrueType fonts, and a fresh Wine prefix has none.
+const char* WhyNoLetteringFonts();
 
 // A picture file loaded by the game's loader (which takes plain file names
 // only: it is loaded from its own folder), top-down, exactly width x height.

@@ -1,13 +1,14 @@
 #include "image_io.h"
 
 #include <cstdio>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <jpeglib.h>
 #include <png.h>
+
+#include "platform/platform_files.h"
 
 namespace {
 
@@ -23,8 +24,8 @@ std::vector<uint8_t> ToRgb(const Image& img) {
 
 struct File {
     FILE* f;
-    explicit File(const std::filesystem::path& path) : f(std::fopen(path.c_str(), "wb")) {
-        if (!f) throw std::runtime_error("cannot write " + path.string());
+    explicit File(const std::filesystem::path& path) : f(PlatOpenFile(PlatPathName(path), "wb")) {
+        if (!f) throw std::runtime_error("cannot write " + PlatPathName(path));
     }
     ~File() {
         if (f) std::fclose(f);
@@ -32,17 +33,17 @@ struct File {
     void close(const std::filesystem::path& path) {
         int rc = std::fclose(f);
         f = nullptr;
-        if (rc != 0) throw std::runtime_error("cannot write " + path.string());
+        if (rc != 0) throw std::runtime_error("cannot write " + PlatPathName(path));
     }
 };
 
 }  // namespace
 
 void WriteBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    out.close();
-    if (!out) throw std::runtime_error("cannot write " + path.string());
+    File out(path);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out.f) == bytes.size();
+    out.close(path);
+    if (!written) throw std::runtime_error("cannot write " + PlatPathName(path));
 }
 
 void WriteText(const std::filesystem::path& path, std::string_view text) {
@@ -83,19 +84,19 @@ namespace {
 void WritePngRows(const std::filesystem::path& path, int width, int height, int colourType, int channels,
                   std::span<const uint8_t> bytes, int level) {
     if (bytes.size() != size_t(width) * height * channels)
-        throw std::runtime_error("bad PNG buffer for " + path.string());
+        throw std::runtime_error("bad PNG buffer for " + PlatPathName(path));
     File file(path);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        throw std::runtime_error("libpng setup failed for " + path.string());
+        throw std::runtime_error("libpng setup failed for " + PlatPathName(path));
     }
     // libpng reports errors by jumping back here; nothing with a destructor
     // is created between this point and the jump.
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        throw std::runtime_error("libpng failed to write " + path.string());
+        throw std::runtime_error("libpng failed to write " + PlatPathName(path));
     }
     png_init_io(png, file.f);
     png_set_compression_level(png, level);

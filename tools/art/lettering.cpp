@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <stdexcept>
 
 #include <SDL_ttf.h>
+
+#include "platform/platform_files.h"
 
 float Mask::sample(float x, float y) const {
     x -= 0.5f, y -= 0.5f;
@@ -14,8 +15,6 @@ float Mask::sample(float x, float y) const {
     float a = get(x0, y0), b = get(x0 + 1, y0), c = get(x0, y0 + 1), d = get(x0 + 1, y0 + 1);
     return (a * (1 - fx) + b * fx) * (1 - fy) + (c * (1 - fx) + d * fx) * fy;
 }
-
-std::string FontFile(std::string_view name) { return std::string(ZUB_FONT_DIR) + "/" + std::string(name); }
 
 namespace {
 
@@ -38,9 +37,9 @@ Mask Pad(const Mask& m, int margin) {
 
 RenderedText RenderText(std::string_view fontName, int pixelsPerEm, std::string_view text) {
     EnsureTtf();
-    std::string path = FontFile(fontName);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    const std::string path = PlatFontFile(std::string(fontName));
+    if (path.empty()) throw std::runtime_error("no TrueType font on this system stands in for " + std::string(fontName));
+    if (!PlatIsRegularFile(path))
         throw std::runtime_error("the TrueType font " + path + " is missing: install the package fonts-dejavu-core");
     TTF_Font* font = TTF_OpenFont(path.c_str(), pixelsPerEm);
     if (!font) throw std::runtime_error("cannot open font " + path + ": " + TTF_GetError());

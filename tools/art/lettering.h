@@ -29,15 +29,14 @@ struct InkBox {
     bool empty() const { return right <= left || bottom <= top; }
 };
 
-// The font files come from Debian's fonts-dejavu-core.
-std::string FontFile(std::string_view name);  // e.g. "DejaVuSans-Bold.ttf"
-
 struct RenderedText {
     Mask mask;
     int baseline = 0;  // row of the baseline in the mask
 };
 
 // Renders UTF-8 text at a size in pixels per em; throws when the font is missing.
+// fontName: one of the DejaVu faces, e.g. "DejaVuSans-Bold.ttf" (PlatFontFile
+// finds the file).
 RenderedText RenderText(std::string_view fontName, int pixelsPerEm, std::string_view text);
 
 InkBox FindInkBox(const Mask& m, float threshold = 0.02f);

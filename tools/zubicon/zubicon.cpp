@@ -7,6 +7,8 @@
 //   zubicon SIZE OUTPUT.png
 //   zubicon SIZE OUTPUT.inc   the same pixels as C array items, 0xAARRGGBB
 //                             top row first, for a program to build in
+//   zubicon SIZE OUTPUT.ico   a Windows icon file: 16, 32 and 48 pixels and
+//                             SIZE (at most 256), for the program's resource
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -143,15 +145,9 @@ void WriteArrayItems(const std::string& path, int size, const std::vector<uint8_
     WriteText(path, text);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The icon as RGBA bytes, top row first.
+std::vector<uint8_t> DrawIcon(int size)
 {
-    const int size = argc == 3 ? std::atoi(argv[1]) : 0;
-    if (size < 16 || size > 1024) {
-        std::fprintf(stderr, "usage: zubicon SIZE OUTPUT.png|OUTPUT.inc   (SIZE 16 to 1024)\n");
-        return 2;
-    }
     constexpr int grid = 4;   // grid x grid samples a pixel
     std::vector<uint8_t> rgba(size_t(size) * size * 4);
     for (int y = 0; y < size; ++y) {
@@ -169,19 +165,94 @@ int main(int argc, char** argv)
                 }
             }
             uint8_t* out = &rgba[(size_t(y) * size + x) * 4];
-            // Colour unpremultiplied, so the soft corners keep their hue.
             out[0] = a > 0 ? ToByte(r / a) : 0;
             out[1] = a > 0 ? ToByte(g / a) : 0;
             out[2] = a > 0 ? ToByte(b / a) : 0;
             out[3] = ToByte(a / (grid * grid));
         }
     }
+    return rgba;
+}
+
+void PutLe16(std::vector<uint8_t>& out, uint32_t value)
+{
+    out.push_back(uint8_t(value));
+    out.push_back(uint8_t(value >> 8));
+}
+
+void PutLe32(std::vector<uint8_t>& out, uint32_t value)
+{
+    PutLe16(out, value & 0xFFFF);
+    PutLe16(out, value >> 16);
+}
+
+// One image of an icon file: a 32-bit device-independent bitmap, rows
+// bottom-up in BGRA, twice its height in the header for the AND mask after
+// it (all zero: the alpha decides).
+std::vector<uint8_t> IconImage(int size, const std::vector<uint8_t>& rgba)
+{
+    std::vector<uint8_t> image;
+    PutLe32(image, 40);
+    PutLe32(image, uint32_t(size));
+    PutLe32(image, uint32_t(size * 2));
+    PutLe16(image, 1);    // planes
+    PutLe16(image, 32);   // bits a pixel
+    for (int i = 0; i < 6; ++i) PutLe32(image, 0);   // no compression, sizes and colours unset
+    for (int y = size - 1; y >= 0; --y)
+        for (int x = 0; x < size; ++x) {
+            const uint8_t* p = &rgba[(size_t(y) * size + x) * 4];
+            image.insert(image.end(), {p[2], p[1], p[0], p[3]});
+        }
+    const size_t maskRow = size_t((size + 31) / 32) * 4;
+    image.resize(image.size() + maskRow * size_t(size), 0);
+    return image;
+}
+
+// A Windows icon file with the icon at 16, 32, 48 and `size` pixels.
+void WriteIconFile(const std::string& path, int size)
+{
+    std::vector<int> sizes = {16, 32, 48};
+    std::erase_if(sizes, [size](int s) { return s >= size; });
+    sizes.push_back(std::min(size, 256));
+    std::vector<std::vector<uint8_t>> images;
+    for (int s : sizes) images.push_back(IconImage(s, DrawIcon(s)));
+    std::vector<uint8_t> file;
+    PutLe16(file, 0);
+    PutLe16(file, 1);   // an icon
+    PutLe16(file, uint32_t(sizes.size()));
+    uint32_t offset = uint32_t(6 + 16 * sizes.size());
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        file.push_back(uint8_t(sizes[i] % 256));   // 256 is written as 0
+        file.push_back(uint8_t(sizes[i] % 256));
+        file.push_back(0);   // no palette
+        file.push_back(0);
+        PutLe16(file, 1);
+        PutLe16(file, 32);
+        PutLe32(file, uint32_t(images[i].size()));
+        PutLe32(file, offset);
+        offset += uint32_t(images[i].size());
+    }
+    for (const auto& image : images) file.insert(file.end(), image.begin(), image.end());
+    WriteBytes(path, file);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int size = argc == 3 ? std::atoi(argv[1]) : 0;
+    if (size < 16 || size > 1024) {
+        std::fprintf(stderr, "usage: zubicon SIZE OUTPUT.png|OUTPUT.inc|OUTPUT.ico   (SIZE 16 to 1024)\n");
+        return 2;
+    }
     try {
         const std::string output = argv[2];
-        if (output.ends_with(".inc"))
-            WriteArrayItems(output, size, rgba);
+        if (output.ends_with(".ico"))
+            WriteIconFile(output, size);
+        else if (output.ends_with(".inc"))
+            WriteArrayItems(output, size, DrawIcon(size));
         else
-            WritePngRgba(output, size, size, rgba);
+            WritePngRgba(output, size, size, DrawIcon(size));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zubicon: %s\n", e.what());
         return 1;

@@ -12,6 +12,7 @@
 
 #include "files/archive_write.h"
 #include "files/pack.h"
+#include "platform/platform_files.h"
 #include "zubpack.h"
 
 namespace {
@@ -40,7 +41,7 @@ bool ListFolder(const String& folder, const String& archive, std::vector<String>
 {
     std::vector<fs::path> entries;
     std::error_code failure;
-    for (fs::directory_iterator it(folder, failure), end; !failure && it != end; it.increment(failure))
+    for (fs::directory_iterator it(PlatPath(folder), failure), end; !failure && it != end; it.increment(failure))
         entries.push_back(it->path());
     if (failure) {
         *error = folder + ": " + failure.message();
@@ -49,15 +50,17 @@ bool ListFolder(const String& folder, const String& archive, std::vector<String>
     std::sort(entries.begin(), entries.end());
     for (const fs::path& entry : entries) {
         std::error_code typeError;
-        if (fs::exists(archive, typeError) && fs::equivalent(entry, archive, typeError)) {
-            std::fprintf(stderr, "zubpack: create: left out %s: it is the archive being made\n", entry.c_str());
+        // Named as the user named the folder, on every system.
+        const String name = folder + (folder.ends_with('/') ? "" : "/") + PlatPathName(entry.filename());
+        if (fs::exists(PlatPath(archive), typeError) && fs::equivalent(entry, PlatPath(archive), typeError)) {
+            std::fprintf(stderr, "zubpack: create: left out %s: it is the archive being made\n", name.c_str());
         } else if (fs::is_directory(entry, typeError)) {
             std::fprintf(stderr, "zubpack: create: left out %s: a folder (subfolders are not packed)\n",
-                         entry.c_str());
+                         name.c_str());
         } else if (!fs::is_regular_file(entry, typeError)) {
-            std::fprintf(stderr, "zubpack: create: left out %s: not a regular file\n", entry.c_str());
+            std::fprintf(stderr, "zubpack: create: left out %s: not a regular file\n", name.c_str());
         } else {
-            paths->push_back(entry.string());
+            paths->push_back(name);
         }
     }
     return true;
@@ -81,7 +84,7 @@ int CommandCreate(const std::vector<String>& args)
     std::vector<String> paths;
     for (size_t i = 1; i < operands.size(); ++i) {
         std::error_code failure;
-        if (!fs::is_directory(operands[i], failure)) {
+        if (!fs::is_directory(PlatPath(operands[i]), failure)) {
             paths.push_back(operands[i]);
             continue;
         }
@@ -89,7 +92,7 @@ int CommandCreate(const std::vector<String>& args)
         if (!ListFolder(operands[i], archive, &paths, &error)) return Fail("create: " + error);
     }
     std::vector<String> names;
-    for (const String& path : paths) names.push_back(std::filesystem::path(path).filename().string());
+    for (const String& path : paths) names.push_back(PlatPathName(PlatPath(path).filename()));
     String problem = VD_CheckEntryNames(names);
     if (!problem.empty()) return Fail("create: " + problem);
 

@@ -2,9 +2,9 @@
 // never outside it.
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 #include "files/archive.h"
+#include "platform/platform_files.h"
 #include "zubpack.h"
 
 namespace {
@@ -60,10 +60,7 @@ int CommandExtract(const std::vector<String>& args)
         }
     }
 
-    std::error_code code;
-    std::filesystem::create_directories(folder, code);
-    if (!std::filesystem::is_directory(folder))
-        return Fail("extract: " + folder + ": not a folder");
+    if (!PlatMakeFolders(folder)) return Fail("extract: " + folder + ": not a folder");
     int status = 0;
     for (int index : chosen) {
         const String name = lib->directory[index].name;

@@ -11,6 +11,7 @@
 #include "check.h"
 #include "game_text.h"
 #include "gfx/font.h"
+#include "platform/platform_files.h"
 #include "question_source.h"
 #include "zubpack.h"
 
@@ -74,9 +75,9 @@ sImportResult MakeQuestionLines(const String& source, const std::vector<sRawQues
             ++result.transliterated;
         }
         std::error_code error;
-        if (!question.picture.empty() && !fs::exists(pictureFolder / question.picture, error))
+        if (!question.picture.empty() && !fs::exists(pictureFolder / PlatPath(question.picture), error))
             std::printf("%snote: the picture %s is not in %s yet\n", where.c_str(), question.picture.c_str(),
-                        pictureFolder.empty() ? "the current folder" : pictureFolder.string().c_str());
+                        pictureFolder.empty() ? "the current folder" : PlatPathName(pictureFolder).c_str());
         String shown = question.text;
         std::replace(shown.begin(), shown.end(), '\n', '/');
         CollectGlyphless(shown, &result.glyphless);
@@ -126,7 +127,7 @@ int CommandImport(const std::vector<String>& args)
     std::vector<uint8_t> existing;
     std::error_code error;
     bool replacingExamples = false;
-    if (fs::exists(output, error)) {
+    if (fs::exists(PlatPath(output), error)) {
         String readError;
         if (!ReadWholeFile(output, &existing, &readError)) return Fail("import: " + readError);
         replacingExamples = !append && String(existing.begin(), existing.end()) == ExampleQuestions();
@@ -144,7 +145,7 @@ int CommandImport(const std::vector<String>& args)
     if (auto fault = ReadQuestionSource(input, bytes, sheet, &source)) return Fail("import: " + *fault);
     for (const String& note : source.notes) std::printf("%s\n", note.c_str());
 
-    const sImportResult result = MakeQuestionLines(input, source.questions, fs::path(output).parent_path());
+    const sImportResult result = MakeQuestionLines(input, source.questions, PlatPath(output).parent_path());
     if (!result.glyphless.empty())
         std::printf("%s: note: the font has no glyph for %s, which the game prints as nothing\n", input.c_str(),
                     NameCharacters(result.glyphless).c_str());

@@ -5,6 +5,7 @@
 
 #include "base/demo_sys.h"
 #include "check.h"
+#include "platform/platform_files.h"
 #include "zubpack.h"
 
 namespace {
@@ -156,11 +157,12 @@ const char* helpText =
 int main(int argc, char** argv)
 {
     demoFatalHook = PrintFatal;
-    if (argc < 2) {
+    const std::vector<String> arguments = PlatProgramArguments(argc, argv);
+    if (arguments.size() < 2) {
         std::fputs(helpText, stderr);
         return 2;
     }
-    String name = argv[1];
+    const String& name = arguments[1];
     if (name == "--help" || name == "-h" || name == "help") {
         std::fputs(helpText, stdout);
         return 0;
@@ -169,7 +171,7 @@ int main(int argc, char** argv)
         std::printf("zubpack %s\n", ZUB_VERSION);
         return 0;
     }
-    std::vector<String> args(argv + 2, argv + argc);
+    const std::vector<String> args(arguments.begin() + 2, arguments.end());
     for (const sCommand& command : commands) {
         if (name != command.name && !(command.alias && name == command.alias)) continue;
         if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {

@@ -11,6 +11,7 @@
 #include "game/screen_layout.h"
 #include "game_text.h"
 #include "gfx/font.h"
+#include "platform/platform_files.h"
 #include "zubpack.h"
 
 namespace {
@@ -25,13 +26,13 @@ String ThemeName(const fs::path& folder)
     fs::path name = folder.filename();
     if (name.empty() || name == "." || name == "..") name = fs::absolute(folder).lexically_normal().filename();
     if (name.empty()) name = fs::absolute(folder).lexically_normal().parent_path().filename();
-    return name.string();
+    return PlatPathName(name);
 }
 
 void WriteText(const fs::path& path, const String& text)
 {
     String error;
-    if (!WriteWholeFile(path.string(), std::vector<uint8_t>(text.begin(), text.end()), &error))
+    if (!WriteWholeFile(PlatPathName(path), std::vector<uint8_t>(text.begin(), text.end()), &error))
         throw std::runtime_error(error);
 }
 
@@ -72,19 +73,20 @@ String ExampleQuestions()
 int CommandNew(const std::vector<String>& args)
 {
     if (args.size() != 2) return Fail("new: usage: zubpack new DIR \"Category name\"");
-    const fs::path folder = args[0];
+    const fs::path folder = PlatPath(args[0]);
+    const String& folderName = args[0];
     const String& name = args[1];
     if (name.empty()) return Fail("new: the category name is empty");
     if (name.find_first_of("\r\n") != String::npos) return Fail("new: the category name must be one line");
 
     std::error_code error;
     const bool existed = fs::exists(folder, error);
-    if (existed && !fs::is_directory(folder, error)) return Fail("new: " + folder.string() + " exists and is not a folder");
+    if (existed && !fs::is_directory(folder, error)) return Fail("new: " + folderName + " exists and is not a folder");
     if (existed && !fs::is_empty(folder, error))
-        return Fail("new: " + folder.string() + " exists and is not empty; zubpack new makes a new category "
+        return Fail("new: " + folderName + " exists and is not empty; zubpack new makes a new category "
                     "folder: name one that does not exist yet");
     if (!existed && !fs::create_directories(folder, error))
-        return Fail("new: cannot make the folder " + folder.string() + ": " + error.message());
+        return Fail("new: cannot make the folder " + folderName + ": " + error.message());
 
     DemoFillGlyphTable();
     const String theme = ThemeName(folder);
@@ -107,7 +109,7 @@ int CommandNew(const std::vector<String>& args)
                 "  zubpack import QUESTIONS.csv -o %s/question.txt\n"
                 "then pack the category with\n"
                 "  zubpack create %s.zbk %s\n",
-                folder.string().c_str(), name.c_str(), examplePicture, folder.string().c_str(),
-                folder.string().c_str(), theme.c_str(), folder.string().c_str());
+                folderName.c_str(), name.c_str(), examplePicture, folderName.c_str(), folderName.c_str(),
+                theme.c_str(), folderName.c_str());
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "base/fatal_throw.h"
 #include "gfx/font.h"
 #include "image_io.h"
+#include "platform/platform_files.h"
 #include "shell/keyboard.h"
 #include "zubpack.h"
 
@@ -36,22 +37,21 @@ constexpr int sheetCellHeight = textLineHeight + thumbHeight;
 constexpr int looseCompression = 6;
 
 // Where an interface archive may be: next to the category archive, in the
-// current folder, in the game's folder of the launcher, in the installed
-// stock folder beside this program, and in a build's play folder.
-std::vector<fs::path> InterfaceCandidates(const fs::path& archive)
+// current folder, in the user's game folder, beside this program (where a
+// Windows installation keeps it), in the installed stock folder above it,
+// and in a build's play folder.
+std::vector<fs::path> InterfaceCandidates(const String& archive)
 {
     std::vector<fs::path> candidates;
-    const fs::path parent = archive.parent_path();
+    const fs::path parent = PlatPath(archive).parent_path();
     candidates.push_back((parent.empty() ? fs::path(".") : parent) / "interface.zub");
     candidates.push_back("interface.zub");
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    if (dataHome && dataHome[0] == '/') candidates.push_back(fs::path(dataHome) / "zub/interface.zub");
-    else if (home && home[0]) candidates.push_back(fs::path(home) / ".local/share/zub/interface.zub");
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        const fs::path bin = self.parent_path();
+    const String userFolder = PlatUserGameFolder();
+    if (!userFolder.empty()) candidates.push_back(PlatPath(userFolder) / "interface.zub");
+    const String programFolder = PlatProgramFolder();
+    if (!programFolder.empty()) {
+        const fs::path bin = PlatPath(programFolder);
+        candidates.push_back(bin / "interface.zub");
         candidates.push_back(bin / "../share/games/zub/interface.zub");
         candidates.push_back(bin / "../share/zub/interface.zub");
         candidates.push_back(bin / "play/interface.zub");
@@ -59,7 +59,7 @@ std::vector<fs::path> InterfaceCandidates(const fs::path& archive)
     return candidates;
 }
 
-std::optional<fs::path> FindInterface(const fs::path& archive)
+std::optional<fs::path> FindInterface(const String& archive)
 {
     for (const fs::path& candidate : InterfaceCandidates(archive)) {
         std::error_code error;
@@ -196,37 +196,37 @@ int CommandPreview(const std::vector<String>& args)
     }
     if (archive.empty()) return Fail(String("preview: ") + previewUsage);
     std::error_code error;
-    if (!fs::is_regular_file(archive, error)) return Fail("preview: " + archive + ": no such archive file");
+    if (!fs::is_regular_file(PlatPath(archive), error)) return Fail("preview: " + archive + ": no such archive file");
 
     fs::path interface;
     if (!interfaceOption.empty()) {
-        if (!fs::is_regular_file(interfaceOption, error))
+        if (!fs::is_regular_file(PlatPath(interfaceOption), error))
             return Fail("preview: " + interfaceOption + ": no such interface archive");
-        interface = interfaceOption;
+        interface = PlatPath(interfaceOption);
     } else if (auto found = FindInterface(archive)) {
         interface = *found;
     } else {
         String searched;
         for (const fs::path& candidate : InterfaceCandidates(archive))
-            searched += "\n  " + candidate.lexically_normal().string();
+            searched += "\n  " + PlatPathName(candidate.lexically_normal());
         return Fail("preview: no interface archive (interface.zub, with the game's backgrounds and font) "
                     "found; name one with --interface FILE. Looked in:" + searched);
     }
-    if (outputDir.empty()) outputDir = fs::path(archive).stem().string() + "-preview";
+    if (outputDir.empty()) outputDir = PlatPathName(PlatPath(archive).stem()) + "-preview";
 
     ScopedFatalHook hook;
     sPreview preview;
     // The game's loaders, in the game's order: interface, font, category.
     sDemoLib* interfaceLib = nullptr;
     if (auto fatal = FatalOf([&] {
-            interfaceLib = VD_OpenLib(new sDemoLib, interface.string());
+            interfaceLib = VD_OpenLib(new sDemoLib, PlatPathName(interface));
             DemoLoadFont();
             preview.context.categoryPicture = LoadScreenPicture("cat.jpg", screenWidth, screenHeight);
             preview.game.background = LoadScreenPicture("game.jpg", screenWidth, screenHeight);
             preview.game.textBuffer.assign(size_t(gameTextWidth) * gameTextHeight, 0);
             preview.game.screen = preview.screen.data();
         }))
-        return Fail("preview: the interface archive " + interface.string() + ": " + *fatal);
+        return Fail("preview: the interface archive " + PlatPathName(interface) + ": " + *fatal);
     if (auto fatal = FatalOf([&] { preview.category = LoadCategory(new sCategory, archive); }))
         return Fail("preview: the game cannot load " + archive + ": " + *fatal + " (zubpack check " + archive +
                     " tells every problem)");
@@ -240,9 +240,9 @@ int CommandPreview(const std::vector<String>& args)
     if (wanted.empty())
         for (int i = 1; i <= count; ++i) wanted.push_back(i);
 
-    if (!fs::is_directory(outputDir, error) && !fs::create_directories(outputDir, error))
+    const fs::path out = PlatPath(outputDir);
+    if (!fs::is_directory(out, error) && !fs::create_directories(out, error))
         return Fail("preview: cannot make the folder " + outputDir + ": " + error.message());
-    const fs::path out = outputDir;
     const bool progress = ShowProgress() && wanted.size() > 20;
     int failed = 0;
     try {
@@ -272,6 +272,6 @@ int CommandPreview(const std::vector<String>& args)
     }
     std::printf("zubpack: preview: %s: category.png, %zu question %s and contact-sheet.png in %s (interface: %s)\n",
                 archive.c_str(), wanted.size() - size_t(failed), wanted.size() - failed == 1 ? "picture" : "pictures",
-                outputDir.c_str(), interface.string().c_str());
+                outputDir.c_str(), PlatPathName(interface).c_str());
     return failed ? 1 : 0;
 }

@@ -1,14 +1,11 @@
 // File and message helpers of the tool.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdlib>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <memory>
+#include <random>
 
+#include "platform/platform_files.h"
 #include "zubpack.h"
 
 int Fail(const String& message)
@@ -19,18 +16,22 @@ int Fail(const String& message)
 
 bool ReadWholeFile(const String& path, std::vector<uint8_t>* bytes, String* error)
 {
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0) {
-        *error = path + ": " + std::strerror(errno);
+    // Asked before opening: opening a named pipe would wait for a writer.
+    std::error_code failure;
+    const auto status = std::filesystem::status(PlatPath(path), failure);
+    if (failure) {
+        *error = path + ": " + failure.message();
         return false;
     }
-    if (!S_ISREG(info.st_mode)) {
+    std::unique_ptr<FILE, int (*)(FILE*)> file(
+        std::filesystem::is_regular_file(status) ? PlatOpenFile(path, "rb") : nullptr, std::fclose);
+    const long long length = file ? PlatRegularFileLength(file.get()) : -1;
+    if (length < 0) {
         *error = path + ": not a regular file";
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    bytes->resize(size_t(info.st_size));
-    if (!in || !in.read(reinterpret_cast<char*>(bytes->data()), std::streamsize(bytes->size()))) {
+    bytes->resize(size_t(length));
+    if (std::fread(bytes->data(), 1, bytes->size(), file.get()) != bytes->size()) {
         *error = path + ": cannot be read";
         return false;
     }
@@ -39,35 +40,31 @@ bool ReadWholeFile(const String& path, std::vector<uint8_t>* bytes, String* erro
 
 bool WriteWholeFile(const String& path, const std::vector<uint8_t>& bytes, String* error)
 {
-    // A fresh file of a unique name (mkstemp opens with O_EXCL), so nothing
-    // is ever written through a link left in place.
-    std::vector<char> temporaryName(path.begin(), path.end());
-    for (char c : String(".zubpack-XXXXXX")) temporaryName.push_back(c);
-    temporaryName.push_back('\0');
-    int fd = mkstemp(temporaryName.data());
-    if (fd < 0) {
+    // A fresh file of a name of its own, made only where no file or link is,
+    // so nothing is ever written through a link left in place.
+    std::random_device random;
+    String temporary;
+    FILE* file = nullptr;
+    for (int attempt = 0; !file && attempt < 100; ++attempt) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, ".zubpack-%06x", unsigned(random()) & 0xFFFFFFu);
+        temporary = path + suffix;
+        file = PlatCreateNewFile(temporary);
+        if (!file && errno != EEXIST) break;
+    }
+    if (!file) {
         *error = path + ": " + std::strerror(errno);
         return false;
     }
-    const String temporary = temporaryName.data();
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += size_t(n);
-    }
-    bool ok = done == bytes.size();
-    if (close(fd) != 0) ok = false;
-    if (ok && rename(temporary.c_str(), path.c_str()) != 0) ok = false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    ok = std::fclose(file) == 0 && ok;
+    String reason = ok ? "" : std::strerror(errno);
+    if (ok && !PlatReplaceFile(temporary, path, &reason)) ok = false;
     if (!ok) {
-        *error = path + ": " + std::strerror(errno);
-        unlink(temporary.c_str());
+        *error = path + ": " + reason;
+        PlatRemoveFile(temporary);
     }
     return ok;
 }
 
-bool ShowProgress() { return isatty(fileno(stderr)); }
+bool ShowProgress() { return PlatIsTerminal(stderr); }

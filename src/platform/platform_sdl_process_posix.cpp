@@ -1,7 +1,8 @@
-// The SDL backend's part in the life of the process: SIGINT, SIGTERM and
-// SIGHUP become the quit message, every end of the process gives the
-// display its mode back and shuts the platform down, and message boxes
-// shown without a running video system wait in a way a signal can end.
+// The SDL backend's part in the life of the process on Linux: SIGINT,
+// SIGTERM and SIGHUP become the quit message, every end of the process
+// gives the display its mode back and shuts the platform down, and message
+// boxes shown without a running video system wait in a way a signal can end.
+#include <alsa/asoundlib.h>
 #include <errno.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -80,23 +81,6 @@ void SdlInstallExitHandlers()
     std::atexit(PlatShutdown);
 }
 
-void PlatShutdown()
-{
-    if (!sdl.started) return;
-    // X keeps a mode after its client has gone: give the desktop its own back.
-    if (sdl.window && sdl.fullscreen) SDL_SetWindowFullscreen(sdl.window, 0);
-    sdl.fullscreen = false;
-    if (SDL_WasInit(SDL_INIT_AUDIO)) PlatAudioClose();
-    SdlCloseExtraWindows();
-    if (sdl.font) TTF_CloseFont(sdl.font);
-    TTF_Quit();
-    if (sdl.texture) SDL_DestroyTexture(sdl.texture);
-    if (sdl.renderer) SDL_DestroyRenderer(sdl.renderer);
-    if (sdl.window) SDL_DestroyWindow(sdl.window);
-    SDL_Quit();
-    sdl = SdlState();
-}
-
 void PlatMessageBox(const char* text, const char* caption)
 {
     SdlInstallExitHandlers();
@@ -111,3 +95,14 @@ void PlatMessageBox(const char* text, const char* caption)
     // Without a desktop there is nothing to show it on: standard error has it.
     if (DesktopNamed()) ShowBoxInChild(text, caption);
 }
+
+void SdlMainWindowCreated() {}
+void SdlMainWindowGone() {}
+
+namespace {
+
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+} // namespace
+
+void SdlQuietSoundSystem() { snd_lib_error_set_handler(QuietAlsa); }

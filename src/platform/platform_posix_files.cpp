@@ -1,0 +1,121 @@
+// Files and folders on Linux (and any POSIX system): names are the bytes
+// the system takes, so UTF-8 goes straight through.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "platform/platform_files.h"
+
+FILE* PlatOpenFile(const std::string& name, const char* mode)
+{
+    if (name.find('\0') != std::string::npos) return nullptr;
+    return std::fopen(name.c_str(), mode);
+}
+
+FILE* PlatCreateNewFile(const std::string& name)
+{
+    if (name.find('\0') != std::string::npos) return nullptr;
+    // O_EXCL: never through a link or over a file that is there.
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    FILE* file = fdopen(fd, "wb");
+    if (!file) close(fd);
+    return file;
+}
+
+long long PlatRegularFileLength(FILE* file)
+{
+    struct stat info;
+    if (!file || fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+    return info.st_size;
+}
+
+bool PlatSeekFile(FILE* file, long long offset)
+{
+    return offset >= 0 && fseeko(file, off_t(offset), SEEK_SET) == 0;
+}
+
+bool PlatFlushToDisk(FILE* file)
+{
+    if (fsync(fileno(file)) == 0) return true;
+    // EINVAL and ENOTSUP: this kind of file (or file system) cannot sync at all.
+    return errno == EINVAL || errno == ENOTSUP;
+}
+
+bool PlatReplaceFile(const std::string& source, const std::string& target, std::string* reason)
+{
+    if (std::rename(source.c_str(), target.c_str()) == 0) return true;
+    if (reason) *reason = std::strerror(errno);
+    return false;
+}
+
+bool PlatRemoveFile(const std::string& name) { return std::remove(name.c_str()) == 0; }
+
+std::vector<std::string> PlatListFiles(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
+    if (!dir) return names;
+    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    while (const dirent* entry = readdir(dir.get())) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        if (PlatIsRegularFile(prefix + name)) names.push_back(name);
+    }
+    return names;
+}
+
+bool PlatIsRegularFile(const std::string& name)
+{
+    struct stat info;
+    return stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool PlatMakeFolders(const std::string& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    return std::filesystem::is_directory(folder, error);
+}
+
+bool PlatSetWorkingFolder(const std::string& folder) { return chdir(folder.c_str()) == 0; }
+
+std::string PlatProgramFolder()
+{
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : self.parent_path().string();
+}
+
+const bool platPlaysInProgramFolder = false;
+
+bool PlatShowFolder(const std::string&) { return false; }
+
+std::string PlatFontFile(const std::string& dejaVuName) { return ZUB_FONT_DIR "/" + dejaVuName; }
+
+std::string PlatUserGameFolder()
+{
+    // A relative XDG_DATA_HOME is invalid and ignored, as the XDG base
+    // directory rules say.
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && dataHome[0] == '/') return std::string(dataHome) + "/zub";
+    const char* home = std::getenv("HOME");
+    if (home && home[0]) return std::string(home) + "/.local/share/zub";
+    return std::string();
+}
+
+std::filesystem::path PlatPath(const std::string& name) { return name; }
+std::string PlatPathName(const std::filesystem::path& path) { return path.string(); }
+
+bool PlatIsTerminal(FILE* stream) { return isatty(fileno(stream)) != 0; }
+
+std::vector<std::string> PlatProgramArguments(int argc, char** argv)
+{
+    return std::vector<std::string>(argv, argv + argc);
+}

@@ -1,0 +1,79 @@
+# Shell helpers for the tests that run Windows programs of the build under
+# Wine in an X display (start_display of play_helpers.sh gives one). Sourced;
+# the caller defines fail and work (a scratch folder), and names the program
+# it waits on in watched_pid: a wait fails at once when that process ends.
+# WINEPREFIX names the test run's prefix.
+#
+# A wait never sleeps for a fixed time in place of watching: it polls what
+# it waits for and, when the deadline passes, fails saying what that was.
+
+watched_pid=""
+xvfb_pid=""
+
+# need_tools TOOL...: the test is skipped (status 77) when one is missing.
+need_tools() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+    done
+}
+
+# Wine quiet, offering no downloads; SDL's no-sound driver, as the test
+# machine has no sound card.
+wine_environment() {
+    [ -n "${WINEPREFIX:-}" ] || fail "WINEPREFIX is not set"
+    export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" SDL_AUDIODRIVER=dummy
+}
+
+# The test's scratch folder in work, the traps that end what it starts
+# however it ends, and its display (start_display), made before any Wine
+# program: the prefix's desktop process takes the display of the first, and
+# a window of a later program shows only on that one.
+begin_wine_test() {
+    work=$(mktemp -d)
+    trap end_wine_test EXIT
+    trap 'exit 143' TERM
+    trap 'exit 130' INT
+    start_display
+}
+
+# Ends every Wine process of the prefix and the test's own X server, and
+# removes the scratch folder: the trap of every test that starts Wine.
+end_wine_test() {
+    [ -n "$watched_pid" ] && kill "$watched_pid" 2>/dev/null
+    wineserver -k 2>/dev/null
+    wineserver -w 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+
+# wait_until SECONDS WHAT COMMAND...: polls COMMAND up to the deadline.
+wait_until() {
+    local seconds=$1 what=$2
+    local deadline=$((SECONDS + seconds))
+    shift 2
+    until "$@"; do
+        if [ -n "$watched_pid" ] && ! kill -0 "$watched_pid" 2>/dev/null; then
+            fail "the program ended while the test waited for $what"
+        fi
+        [ "$SECONDS" -lt "$deadline" ] || fail "waited $seconds s for $what"
+        sleep 0.1
+    done
+}
+
+# window_of TITLE: true when a window has exactly this title; its id, width
+# and height in wid, width and height. (xwininfo: xdotool's search does not
+# see the UTF-8 titles.)
+window_of() {
+    local line
+    line=$(timeout 30 xwininfo -root -tree 2>/dev/null | grep -F "\"$1\":" | head -n1)
+    [ -n "$line" ] || return 1
+    wid=$(echo "$line" | awk '{print $1}')
+    read -r width height < <(echo "$line" | sed -n 's/.* \([0-9]*\)x\([0-9]*\)+.*/\1 \2/p')
+}
+
+# The screen's picture as raw bytes in $work/NAME.rgb; whether the screen
+# now differs from, or equals, an earlier one.
+grab_screen() { timeout 30 import -window root -depth 8 rgb:"$work/$1.rgb" 2>/dev/null; }
+changed_from() { grab_screen now && ! cmp -s "$work/now.rgb" "$work/$1.rgb"; }
+same_as() { grab_screen now && cmp -s "$work/now.rgb" "$work/$1.rgb"; }
