@@ -40,3 +40,9 @@ void SdlCloseExtraWindows();
 // shut-down at the process's end, installed once; the flag they set.
 void SdlInstallExitHandlers();
 extern volatile sig_atomic_t sdlQuitSignalled;
+
+// The display (platform_sdl_x11.cpp): from this call on, the X server going
+// away ends the process at once with sdlDisplayLostStatus and one line on
+// standard error, before anything can talk to the dead connection.
+void SdlEndOnDisplayLoss();
+constexpr int sdlDisplayLostStatus = 1;

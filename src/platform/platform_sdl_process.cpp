@@ -32,6 +32,7 @@ void ShowBoxInChild(const char* text, const char* caption)
     }
     if (child == 0) {
         setpgid(0, 0);
+        SdlEndOnDisplayLoss();
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, nullptr);
         _exit(0);
     }
@@ -39,6 +40,9 @@ void ShowBoxInChild(const char* text, const char* caption)
     for (;;) {
         int status = 0;
         pid_t ended = waitpid(child, &status, WNOHANG);
+        // The box has said that the display went away: the program ends with it.
+        if (ended == child && WIFEXITED(status) && WEXITSTATUS(status) == sdlDisplayLostStatus)
+            _exit(sdlDisplayLostStatus);
         if (ended == child || (ended < 0 && errno != EINTR)) return;
         if (sdlQuitSignalled) {
             kill(-child, SIGKILL);
