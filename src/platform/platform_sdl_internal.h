@@ -46,3 +46,5 @@ extern volatile sig_atomic_t sdlQuitSignalled;
 // standard error, before anything can talk to the dead connection.
 void SdlEndOnDisplayLoss();
 constexpr int sdlDisplayLostStatus = 1;
+// True when the X server of DISPLAY takes a connection.
+bool SdlDisplayAnswers();

@@ -33,7 +33,12 @@ void ShowBoxInChild(const char* text, const char* caption)
     if (child == 0) {
         setpgid(0, 0);
         SdlEndOnDisplayLoss();
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, nullptr);
+        // The video system shows the box from a process of its own, whose
+        // end by a lost display it reports as a mere failure: the display
+        // that no longer answers tells.
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, nullptr) != 0 &&
+            !SdlDisplayAnswers())
+            _exit(sdlDisplayLostStatus);
         _exit(0);
     }
     setpgid(child, child);   // both sides: whichever runs first

@@ -38,7 +38,15 @@ namespace {
 
 void SdlEndOnDisplayLoss()
 {
-    // One handler for the process: it serves every connection, SDL's and the
-    // message box's own.
+    // One handler for the process and the processes it forks: it serves
+    // every connection, SDL's and the message box's own.
     XSetIOErrorHandler(OnDisplayLost);
+}
+
+bool SdlDisplayAnswers()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    XCloseDisplay(display);
+    return true;
 }
