@@ -1,0 +1,95 @@
+# Shell helpers for the tests that run a program of ours on an X server:
+# waiting for what can be watched up to a deadline, an Xvfb of the test's
+# own, windows and their pictures, and ending what the test started.
+# Sourced; the caller defines fail (which ends the test with its evidence).
+#
+# A wait never sleeps for a fixed time in place of watching: it polls what
+# it waits for and, when the deadline passes, fails saying what that was.
+# While watched_pid names a process, every wait also fails at once when
+# that process ends.
+
+watched_pid=""
+
+# The time in milliseconds, for deadlines shorter than a second's grain.
+now_ms() { local t=${EPOCHREALTIME/./}; echo $((t / 1000)); }
+
+# wait_for SECONDS WHAT COMMAND...: runs COMMAND until it succeeds, up to
+# SECONDS; fails naming WHAT when the deadline passes or the watched
+# process ends first.
+wait_for() {
+    local seconds=$1 what=$2
+    shift 2
+    local deadline=$(($(now_ms) + seconds * 1000))
+    until "$@"; do
+        if [ -n "$watched_pid" ] && ! kill -0 "$watched_pid" 2>/dev/null; then
+            fail "the program ended while the test waited for $what"
+        fi
+        [ "$(now_ms)" -lt "$deadline" ] || fail "waited $seconds s for $what"
+        sleep 0.1
+    done
+}
+
+# end_process PID: asks it to end, gives it five seconds, then ends it by
+# force; reaps it when it is a child of this shell.
+end_process() {
+    local pid=$1
+    [ -n "$pid" ] || return 0
+    kill -TERM "$pid" 2>/dev/null
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    return 0
+}
+
+# start_xvfb FOLDER [SCREEN]: an Xvfb on a display number of its own
+# choosing, its pid in xvfb_pid, DISPLAY set to it; its log in FOLDER.
+server_ready() {
+    [ -s "$1/display" ] && return 0
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb ended: $(cat "$1/xvfb.log")"
+    return 1
+}
+start_xvfb() {
+    local folder=$1 screen=${2:-1280x1024x24}
+    rm -f "$folder/display"
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$folder/display" 2>"$folder/xvfb.log" &
+    xvfb_pid=$!
+    wait_for 30 "Xvfb to start" server_ready "$folder"
+    export DISPLAY=":$(head -n1 "$folder/display")"
+}
+
+# The id of the window whose title is exactly TITLE, or nothing; xwininfo,
+# since xdotool's search does not see the UTF-8 titles SDL sets.
+window_named() {
+    xwininfo -root -tree 2>/dev/null | grep -F "\"$1\":" | awk '{print $1}' | head -n1
+}
+has_window() { [ -n "$(window_named "$1")" ]; }
+
+# wait_window TITLE: waits up to a minute for the window, prints its id.
+wait_window() {
+    wait_for 60 "the window \"$1\"" has_window "$1"
+    window_named "$1"
+}
+
+# window_shot ID FILE: the window's picture; false while it cannot be taken.
+window_shot() { import -window "$1" "$2" 2>/dev/null; }
+
+# The number of colours in a picture.
+colour_count() { identify -format '%k' "$1" 2>/dev/null; }
+
+# shot_with_colours ID FILE COUNT: takes the window's picture and holds
+# when it has at least COUNT colours, i.e. when something is drawn in it.
+shot_with_colours() {
+    window_shot "$1" "$2" || return 1
+    local colours
+    colours=$(colour_count "$2")
+    [ "${colours:-0}" -ge "$3" ]
+}
+
+# difference FILE_A FILE_B GEOMETRY: the mean difference, 0 to 1, of two
+# pictures in a region (WxH+X+Y).
+difference() {
+    compare -metric MAE "$1[$3]" "$2[$3]" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p'
+}
+# below NUMBER LIMIT, above NUMBER LIMIT
+below() { [ -n "$1" ] && awk -v d="$1" -v l="$2" 'BEGIN { exit !(d < l) }'; }
+above() { [ -n "$1" ] && awk -v d="$1" -v l="$2" 'BEGIN { exit !(d > l) }'; }
