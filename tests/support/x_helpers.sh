@@ -42,19 +42,38 @@ end_process() {
 }
 
 # start_xvfb FOLDER [SCREEN]: an Xvfb on a display number of its own
-# choosing, its pid in xvfb_pid, DISPLAY set to it; its log in FOLDER.
-server_ready() {
-    [ -s "$1/display" ] && return 0
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb ended: $(cat "$1/xvfb.log")"
-    return 1
+# choosing, its pid in xvfb_pid, DISPLAY set to it once it answers; its log
+# in FOLDER. A server that ends before it answers (another one on this
+# machine may have taken its number in the meantime) is started again, up
+# to three times.
+server_answers() {
+    [ -s "$1/display" ] && DISPLAY=":$(head -n1 "$1/display")" xwininfo -root >/dev/null 2>&1 && return 0
+    kill -0 "$xvfb_pid" 2>/dev/null && return 1
+    wait "$xvfb_pid" 2>/dev/null
+    return 2
 }
 start_xvfb() {
-    local folder=$1 screen=${2:-1280x1024x24}
-    rm -f "$folder/display"
-    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$folder/display" 2>"$folder/xvfb.log" &
-    xvfb_pid=$!
-    wait_for 30 "Xvfb to start" server_ready "$folder"
-    export DISPLAY=":$(head -n1 "$folder/display")"
+    local folder=$1 screen=${2:-1280x1024x24} attempt result deadline
+    for attempt in 1 2 3; do
+        rm -f "$folder/display"
+        Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$folder/display" 2>"$folder/xvfb.log" &
+        xvfb_pid=$!
+        deadline=$(($(now_ms) + 30000))
+        while :; do
+            server_answers "$folder"
+            result=$?
+            [ "$result" -eq 1 ] || break
+            [ "$(now_ms)" -lt "$deadline" ] || fail "waited 30 s for Xvfb to answer: $(cat "$folder/xvfb.log")"
+            sleep 0.1
+        done
+        if [ "$result" -eq 0 ]; then
+            export DISPLAY=":$(head -n1 "$folder/display")"
+            return 0
+        fi
+        echo "Xvfb ended before it answered (attempt $attempt): $(tail -n 3 "$folder/xvfb.log")"
+    done
+    xvfb_pid=""
+    fail "Xvfb did not start"
 }
 
 # The id of the window whose title is exactly TITLE, or nothing; xwininfo,
@@ -93,3 +112,33 @@ difference() {
 # below NUMBER LIMIT, above NUMBER LIMIT
 below() { [ -n "$1" ] && awk -v d="$1" -v l="$2" 'BEGIN { exit !(d < l) }'; }
 above() { [ -n "$1" ] && awk -v d="$1" -v l="$2" 'BEGIN { exit !(d > l) }'; }
+
+# stop_xvfb SIGNAL: ends the test's Xvfb with SIGNAL and waits for it. A
+# server ended by SIGKILL leaves its lock file and socket behind: they are
+# removed while the lock still names it (no other server has the number).
+stop_xvfb() {
+    local signal=$1 number=${DISPLAY#:}
+    kill -"$signal" "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    if [ "$signal" = KILL ] && [ "$(tr -d ' \n' <"/tmp/.X$number-lock" 2>/dev/null)" = "$xvfb_pid" ]; then
+        rm -f "/tmp/.X11-unix/X$number" "/tmp/.X$number-lock"
+    fi
+    xvfb_pid=""
+}
+
+# ended_with_display WHAT PID STDERR_FILE: the program PID, whose X server
+# has just gone, ends within two seconds, with status 1 and one line on
+# standard error that says the display was lost.
+ended_with_display() {
+    local what=$1 pid=$2 log=$3 status deadline=$(($(now_ms) + 2000))
+    while kill -0 "$pid" 2>/dev/null; do
+        [ "$(now_ms)" -lt "$deadline" ] || fail "$what: still running two seconds after the X server went away"
+        sleep 0.02
+    done
+    wait "$pid"
+    status=$?
+    [ "$status" -eq 1 ] || fail "$what: status $status after the X server went away, 1 expected"
+    [ "$(grep -c '^Display lost: ' "$log")" -eq 1 ] ||
+        fail "$what: standard error has not one line saying the display was lost: $(cat "$log")"
+    echo "$what: ended with status 1: $(grep '^Display lost: ' "$log")"
+}
