@@ -11,7 +11,9 @@
 #     closed, the desktop back;
 #  4. SIGINT while the fatal box is up ends it with status 1, box and all;
 #  5. with the German layout a game is played to the name entry, the keys
-#     z, y and a are typed, and the high-score file holds "ZYA".
+#     z, y and a are typed, and the high-score file holds "ZYA";
+#  6. Xorg ended under the game in fullscreen ends it within two seconds,
+#     status 1, saying the display was lost.
 # Xorg needs root here; without it, or without the server, the test is
 # skipped.
 #
@@ -262,5 +264,17 @@ rank_entries "$rank_file" >"$work/entries"
 note "entries: $(tr '\n' ';' <"$work/entries")"
 grep -q '^ZYA ' "$work/entries" || fail "the name typed as z, y, a is not ZYA in the table"
 desktop_back "the layout game"
+
+# ---------------------------------------------------------------------------
+note "6: the X server ended under the game in fullscreen"
+from_desktop
+start_fullscreen display-lost
+enter_menu
+watched_pid=""
+kill -TERM "$xorg_pid"
+wait "$xorg_pid" 2>/dev/null
+xorg_pid=""
+ended_with_display "the game in fullscreen" "$zub_pid" "$out/display-lost.stderr"
+zub_pid=""
 
 echo "PASS"
