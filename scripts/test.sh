@@ -1,13 +1,34 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite:
 # the tests (window tests under a virtual X server), the same tests built
-# with AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of
-# every fuzz harness.
+# with clang's AddressSanitizer and UndefinedBehaviorSanitizer in a tree that
+# also builds the fuzz harnesses, a short run of every fuzz harness, and at
+# the end a check that the run left no process running and no scratch
+# folder behind.
+#
+# ZUB_JOBS sets how many jobs run at once (by default one per processor),
+# ZUB_QUICK=1 stops after the first tree's tests, ZUB_FUZZ_SECONDS sets each
+# harness's time (20 s).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-jobs=$(nproc)
+jobs=${ZUB_JOBS:-$(nproc)}
 bash scripts/setup.sh
+
+# The run's mark and scratch room. Every process the suite starts carries
+# ZUB_TEST_RUN in its environment, and every scratch folder it makes lies in
+# the run's own temporary folder (or, in /dev/shm, carries the run's id in
+# its name): the check at the end finds what this run left, and nothing of
+# other runs on the same machine.
+run_id="zub-test-$(date +%Y%m%d-%H%M%S)-$$"
+run_folder=$(mktemp -d "${TMPDIR:-/tmp}/$run_id.XXXXXX")
+export ZUB_TEST_RUN=$run_id TMPDIR=$run_folder
+leftovers() { env -u ZUB_TEST_RUN bash scripts/test_leftovers.sh "$run_id" "$run_folder"; }
+checked=0
+# A run that fails still ends what it started and removes its scratch.
+trap '[ "$checked" = 1 ] || leftovers >&2 || true' EXIT
+
+xvfb() { xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$@"; }
 
 echo "== build"
 # The options on: a build folder that scripts/play.sh configured has them off.
@@ -15,23 +36,23 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUB_TESTS=ON -DZUB_BENCH
 cmake --build build -j"$jobs"
 
 echo "== tests"
-xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-  ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
+xvfb ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
 
 if [ "${ZUB_QUICK:-0}" != 1 ]; then
-  echo "== tests with AddressSanitizer and UndefinedBehaviorSanitizer"
+  echo "== tests with AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz harnesses"
   # What start-up loads lives for the whole run by design, so leaks are not
   # findings; the build runs the sanitized tools too.
   export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
-  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZUB_SANITIZE=ON -DZUB_BENCH=OFF
-  cmake --build build-asan -j"$jobs"
-  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-    ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 900
+  CC=clang CXX=clang++ cmake -S . -B build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DZUB_SANITIZE=ON -DZUB_FUZZ=ON -DZUB_BENCH=OFF
+  cmake --build build-san -j"$jobs"
+  xvfb ctest --test-dir build-san --output-on-failure -j"$jobs" --timeout 900
 
   echo "== fuzz harnesses, a short run each"
-  CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DZUB_FUZZ=ON -DZUB_TESTS=OFF -DZUB_BENCH=OFF -DZUB_CONTENT=OFF
-  cmake --build build-fuzz -j"$jobs"
-  bash fuzz/run.sh build-fuzz "${ZUB_FUZZ_SECONDS:-20}"
+  bash fuzz/run.sh build-san "${ZUB_FUZZ_SECONDS:-20}" "$jobs"
 fi
+
+echo "== leftovers"
+checked=1
+leftovers
 echo "== all tests passed"
