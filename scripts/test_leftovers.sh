@@ -24,7 +24,7 @@ marked_processes() {
         pid=${entry#/proc/}
         [ "$pid" = "$$" ] || [ "$pid" = "$BASHPID" ] && continue
         variables=()
-        mapfile -d '' -t variables < "$entry/environ" 2>/dev/null || continue
+        mapfile -d "" -t variables 2>/dev/null < "$entry/environ" || continue
         for variable in "${variables[@]}"; do
             if [ "$variable" = "$mark" ]; then
                 echo "$pid"
