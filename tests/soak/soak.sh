@@ -350,8 +350,13 @@ while [ "$(elapsed)" -lt $((minutes * 60)) ]; do
         press $(echo "$name" | tr 'A-Z' 'a-z' | sed 's/./& /g')
         press Return
         names_typed=$((names_typed + 1))
-        sleep 0.4
-        if read_table "$rank_file" | grep -qxF "$name"$'\t'"$score"; then
+        # The game writes the file as it takes Enter: watched for five seconds.
+        found=""
+        for _ in $(seq 50); do
+            read_table "$rank_file" | grep -qxF "$name"$'\t'"$score" && { found=1; break; }
+            sleep 0.1
+        done
+        if [ -n "$found" ]; then
             names_found=$((names_found + 1))
             name_scores+=("$name:$score")
         else
