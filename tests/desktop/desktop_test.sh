@@ -44,13 +44,9 @@ here=$(dirname "$0")
 
 [ -x "$zub" ] || fail "no game binary at $zub"
 [ -x "$zubpack" ] || fail "no zubpack at $zubpack"
-if [ ! -f "$play/interface.zub" ] || ! ls "$play"/*.zbk >/dev/null 2>&1; then
-    skip_test "no stock content in $play yet"
-fi
+need_stock_content "$play"
 [ "$(id -u)" -eq 0 ] || skip_test "Xorg with the dummy driver needs root"
-for tool in Xorg xrandr setxkbmap xdotool xwininfo xprop import convert compare od cmp; do
-    command -v "$tool" >/dev/null || skip_test "$tool is not installed"
-done
+need_tools Xorg xrandr setxkbmap xdotool xwininfo xprop import convert compare od
 ls /usr/lib/xorg/modules/drivers/dummy_drv.so >/dev/null 2>&1 || skip_test "no dummy video driver"
 
 rm -rf "$out"

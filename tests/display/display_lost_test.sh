@@ -18,7 +18,6 @@ play=$3
 zubpack=$4
 screen_places=$5
 out=$6
-skip=77
 
 case_name=""
 fail() {
@@ -36,13 +35,8 @@ here=$(dirname "$0")
 # shellcheck source=../support/play_helpers.sh
 . "$here/../support/play_helpers.sh"
 
-if [ ! -f "$play/interface.zub" ] || ! ls "$play"/*.zbk >/dev/null 2>&1; then
-    echo "SKIP: no stock content in $play yet"
-    exit $skip
-fi
-for tool in Xvfb xdotool xwininfo import identify convert compare; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit $skip; }
-done
+need_stock_content "$play"
+need_tools Xvfb xdotool xwininfo import identify convert compare
 
 rm -rf "$out"
 mkdir -p "$out"

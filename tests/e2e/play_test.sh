@@ -17,7 +17,6 @@ play=$2
 out=$3
 zubpack=$4
 screen_places=$5
-skip=77
 
 fail() {
     echo "FAIL: $*" >&2
@@ -36,13 +35,8 @@ here=$(dirname "$0")
 
 [ -x "$zub" ] || fail "no game binary at $zub"
 [ -x "$zubpack" ] || fail "no zubpack at $zubpack"
-if [ ! -f "$play/interface.zub" ] || ! ls "$play"/*.zbk >/dev/null 2>&1; then
-    echo "SKIP: no stock content in $play yet"
-    exit $skip
-fi
-for tool in xdotool xwininfo import compare identify Xvfb od; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit $skip; }
-done
+need_stock_content "$play"
+need_tools xdotool xwininfo import compare identify Xvfb od
 
 rm -rf "$out"
 mkdir -p "$out"

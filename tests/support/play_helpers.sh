@@ -12,6 +12,15 @@ rank_scramble=77   # the offset added to every name byte of a rank file
 
 press() { xdotool key --delay 20 "$@"; }
 
+# need_stock_content FOLDER: the test is skipped (status 77) while the
+# folder holds no interface archive and categories.
+need_stock_content() {
+    if [ ! -f "$1/interface.zub" ] || ! ls "$1"/*.zbk >/dev/null 2>&1; then
+        echo "SKIP: no stock content in $1 yet"
+        exit 77
+    fi
+}
+
 # Waits up to ten seconds for the game to end and gives its status.
 wait_end() {
     for _ in $(seq 100); do kill -0 "$zub_pid" 2>/dev/null || break; sleep 0.1; done

@@ -10,6 +10,14 @@
 
 watched_pid=""
 
+# need_tools TOOL...: the test is skipped (status 77) when one is missing.
+need_tools() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+    done
+}
+
 # The time in milliseconds, for deadlines shorter than a second's grain.
 now_ms() { local t=${EPOCHREALTIME/./}; echo $((t / 1000)); }
 

@@ -11,13 +11,6 @@ set -u
 demo=$1
 out=$2
 
-for tool in Xvfb xdotool xwininfo import identify convert compare; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "SKIP: $tool is not installed"
-        exit 77
-    fi
-done
-
 rm -rf "$out"
 mkdir -p "$out"
 
@@ -30,6 +23,7 @@ fail() {
 }
 # shellcheck source=../support/x_helpers.sh
 . "$(dirname "$0")/../support/x_helpers.sh"
+need_tools Xvfb xdotool xwininfo import identify convert compare
 
 xvfb_pid=
 demo_pid=
