@@ -13,6 +13,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=${ZUB_JOBS:-$(nproc)}
+
+# Each step says its name as it starts; the end lists what took how long.
+step_times=()
+step() {
+  [ -n "${step_name:-}" ] && step_times+=("$(printf '%6d s  %s' $((SECONDS - step_started)) "$step_name")")
+  step_name=$1 step_started=$SECONDS
+  [ "$1" = end ] || echo "== $1"
+}
+
+step "set-up"
 bash scripts/setup.sh
 
 # The run's mark and scratch room. Every process the suite starts carries
@@ -28,31 +38,36 @@ checked=0
 # A run that fails still ends what it started and removes its scratch.
 trap '[ "$checked" = 1 ] || leftovers >&2 || true' EXIT
 
-xvfb() { xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$@"; }
+# -noreset: the server stays as it is while the tests' clients come and go
+# (a server resetting when its last client leaves turns away those that come meanwhile).
+xvfb() { xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" "$@"; }
 
-echo "== build"
+step "build"
 # The options on: a build folder that scripts/play.sh configured has them off.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUB_TESTS=ON -DZUB_BENCH=ON
 cmake --build build -j"$jobs"
 
-echo "== tests"
+step "tests"
 xvfb ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
 
 if [ "${ZUB_QUICK:-0}" != 1 ]; then
-  echo "== tests with AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz harnesses"
+  step "sanitized build (clang, AddressSanitizer and UndefinedBehaviorSanitizer) with the fuzz harnesses"
   # What start-up loads lives for the whole run by design, so leaks are not
   # findings; the build runs the sanitized tools too.
   export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
   CC=clang CXX=clang++ cmake -S . -B build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZUB_SANITIZE=ON -DZUB_FUZZ=ON -DZUB_BENCH=OFF
   cmake --build build-san -j"$jobs"
+  step "sanitized tests"
   xvfb ctest --test-dir build-san --output-on-failure -j"$jobs" --timeout 900
 
-  echo "== fuzz harnesses, a short run each"
+  step "fuzz harnesses, a short run each"
   bash fuzz/run.sh build-san "${ZUB_FUZZ_SECONDS:-20}" "$jobs"
 fi
 
-echo "== leftovers"
+step "leftovers"
 checked=1
 leftovers
-echo "== all tests passed"
+step end
+printf '%s\n' "${step_times[@]}"
+echo "== all tests passed in $SECONDS s"

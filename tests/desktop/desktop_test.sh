@@ -142,9 +142,9 @@ start_game() {
 # the 640x480 mode it switches to at start.
 start_fullscreen() {
     start_game "$work/play" "$1"
-    wid=$(wait_window "$title")
+    wait_window "$title"; wid=$window
     wait_mode 640x480 || fail "the start left the screen at $(mode), 640x480 expected"
-    xdotool windowfocus --sync "$wid" 2>/dev/null || true
+    focus "$wid"
 }
 desktop_back() {
     wait_mode 1280x1024 || fail "$1: the desktop stays at $(mode)"
@@ -204,10 +204,10 @@ nothing_left "Quit"
 note "3: a fatal error, its box closed"
 from_desktop
 start_game "$work/empty" fatal
-box=$(wait_window "Fatal error")
+wait_window "Fatal error"; box=$window
 [ "$(mode)" = 1280x1024 ] || fail "the fatal box is shown at $(mode), the desktop not given back"
 wait_for 30 "the fatal box to be drawn" shot_with_colours "$box" "$work/box.png" 2
-import -window root "$out/03-fatal.png" 2>/dev/null
+window_shot root "$out/03-fatal.png"
 xdotool key --window "$box" Return
 wait_end "the game did not end after its fatal box"
 [ "$status" -eq 1 ] || fail "status $status after the fatal error, 1 expected"
@@ -218,7 +218,7 @@ nothing_left "a fatal error"
 note "4: SIGINT while the fatal box is up"
 from_desktop
 start_game "$work/empty" fatal-sigint
-wait_window "Fatal error" >/dev/null
+wait_window "Fatal error"
 kill -INT "$zub_pid"
 wait_end "SIGINT did not end the game during its fatal box"
 [ "$status" -eq 1 ] || fail "status $status after SIGINT during the fatal box, 1 expected"

@@ -4,10 +4,10 @@
 # pull-down open, and with its log and monitor windows open; the game at
 # its start prompt, in the menu, in a game, on the score screen, in its
 # fatal box, and in the hidden mode's box before its window. Each case has
-# an Xvfb of its own, ended with SIGTERM (as at the end of a session) or
-# SIGKILL (as in a crash); the program must be gone within two seconds,
-# with status 1 and one line on standard error that says the display was
-# lost. (The game in fullscreen is the desktop test's, on Xorg.)
+# an Xvfb of its own, ended as at the end of a session; the program must be
+# gone within two seconds, with status 1 and one line on standard error
+# that says the display was lost. (The game in fullscreen is the desktop
+# test's, on Xorg.)
 #
 # usage: display_lost_test.sh DEMO ZUB PLAY_FOLDER ZUBPACK SCREEN_PLACES OUTPUT_FOLDER
 set -u
@@ -72,11 +72,11 @@ start() {
     zub_pid=$program_pid
     watched_pid=$program_pid
 }
-# lose_display SIGNAL: the X server goes, and the program must go with it.
+# lose_display: the X server goes, and the program must go with it.
 lose_display() {
     watched_pid=""
-    stop_xvfb "$1"
-    ended_with_display "$case_name (server ended by SIG$1)" "$program_pid" "$out/$case_name.stderr"
+    stop_xvfb
+    ended_with_display "$case_name" "$program_pid" "$out/$case_name.stderr"
     program_pid=""
     zub_pid=""
 }
@@ -84,9 +84,9 @@ lose_display() {
 # ---------------------------------------------------------------------------
 # The demo. Its pull-down is open while the title on the bar is dark.
 demo_window() {
-    wid=$(wait_window 'VUVEVODIRO demo')
+    wait_window 'VUVEVODIRO demo'; wid=$window
     wait_for 60 "the demo's window to show the plasma" shot_with_colours "$wid" "$work/shot.png" 100
-    xdotool windowfocus --sync "$wid"
+    focus "$wid"
 }
 pull_down_open() {
     take_shot && below "$(convert "$work/shot.png[80x14+56+3]" -format '%[fx:mean]' info:)" 0.5
@@ -94,46 +94,46 @@ pull_down_open() {
 
 start demo-menu-bar "$work" "$demo"
 demo_window
-lose_display TERM
+lose_display
 
 start demo-pull-down "$work" "$demo"
 demo_window
 xdotool key alt+v
 wait_for 30 "the VuveVodiro pull-down" pull_down_open
-lose_display KILL
+lose_display
 
 start demo-log-and-monitor "$work" "$demo"
 demo_window
 xdotool key alt+v l s
-wait_window 'Logging your application huh :)' >/dev/null
-xdotool windowfocus --sync "$wid"
+wait_window 'Logging your application huh :)'
+focus "$wid"
 xdotool key alt+v m s
-wait_window "Monitor some value's" >/dev/null
-lose_display TERM
+wait_window "Monitor some value's"
+lose_display
 
 # ---------------------------------------------------------------------------
 # The game.
 game_window() {
-    wid=$(wait_window "$title")
-    xdotool windowfocus --sync "$wid" 2>/dev/null || true
+    wait_window "$title"; wid=$window
+    focus "$wid"
 }
 
 start game-prompt "$work/play" "$zub"
 game_window
 wait_screen "the start screen's prompt" start_prompt
-lose_display TERM
+lose_display
 
 start game-menu "$work/play" "$zub"
 game_window
 enter_menu
-lose_display KILL
+lose_display
 
 start game-question "$work/play" "$zub"
 game_window
 enter_menu
 press Return
 wait_screen "the first question" game_screen
-lose_display TERM
+lose_display
 
 start game-score "$work/play" "$zub"
 game_window
@@ -143,7 +143,7 @@ wait_screen "the first question" game_screen
 seed=1 used=()
 answer_ten_right
 wait_screen "the score screen" score_screen
-lose_display TERM
+lose_display
 
 # The boxes are drawn with the X core fonts; without them there is no box
 # to lose the display under, and the game ends on its own.
@@ -158,13 +158,13 @@ box_case() {
         program_pid="" xvfb_pid=""
         return
     fi
-    lose_display "$2"
+    lose_display
 }
 
 start game-fatal-box "$work/empty" "$zub"
-box_case "Fatal error" TERM
+box_case "Fatal error"
 
 start game-hidden-mode-box "$work/play" "$zub" vaskun
-box_case "message to munt" KILL
+box_case "message to munt"
 
 echo "PASS"

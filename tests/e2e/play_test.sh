@@ -101,8 +101,8 @@ load_questions "$work/category/question.txt"
 (cd "$work/play" && exec "$zub") >"$out/play.stdout" 2>"$out/play.stderr" &
 zub_pid=$!
 watched_pid=$zub_pid
-wid=$(wait_window "$title")
-xdotool windowfocus --sync "$wid" 2>/dev/null || true
+wait_window "$title"; wid=$window
+focus "$wid"
 wait_screen "the start picture" start_picture
 keep 02-start
 

@@ -45,7 +45,7 @@ load_screens() {
 
 # The window's picture, in $work/shot.png; the window is $shot_of, by
 # default the game's.
-take_shot() { import -window "${shot_of:-$wid}" "$work/shot.png" 2>/dev/null; }
+take_shot() { window_shot "${shot_of:-$wid}" "$work/shot.png"; }
 
 # Tests on the last picture. shows PICTURE [REGION]: the screen is roughly
 # the background PICTURE (texts and pictures over it aside); shows_exactly

@@ -51,54 +51,46 @@ end_process() {
 
 # start_xvfb FOLDER [SCREEN]: an Xvfb on a display number of its own
 # choosing, its pid in xvfb_pid, DISPLAY set to it once it answers; its log
-# in FOLDER. A server that ends before it answers (another one on this
-# machine may have taken its number in the meantime) is started again, up
-# to three times.
+# in FOLDER. -noreset: a server resets when its last client leaves, and a
+# client that comes meanwhile (a program just started, while the test's
+# own xwininfo or xdotool has gone) finds no display or waits for ever.
 server_answers() {
-    [ -s "$1/display" ] && DISPLAY=":$(head -n1 "$1/display")" xwininfo -root >/dev/null 2>&1 && return 0
-    kill -0 "$xvfb_pid" 2>/dev/null && return 1
-    wait "$xvfb_pid" 2>/dev/null
-    return 2
+    [ -s "$1/display" ] && DISPLAY=":$(head -n1 "$1/display")" timeout 30 xwininfo -root >/dev/null 2>&1 && return 0
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb ended: $(cat "$1/xvfb.log")"
+    return 1
 }
 start_xvfb() {
-    local folder=$1 screen=${2:-1280x1024x24} attempt result deadline
-    for attempt in 1 2 3; do
-        rm -f "$folder/display"
-        Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$folder/display" 2>"$folder/xvfb.log" &
-        xvfb_pid=$!
-        deadline=$(($(now_ms) + 30000))
-        while :; do
-            server_answers "$folder"
-            result=$?
-            [ "$result" -eq 1 ] || break
-            [ "$(now_ms)" -lt "$deadline" ] || fail "waited 30 s for Xvfb to answer: $(cat "$folder/xvfb.log")"
-            sleep 0.1
-        done
-        if [ "$result" -eq 0 ]; then
-            export DISPLAY=":$(head -n1 "$folder/display")"
-            return 0
-        fi
-        echo "Xvfb ended before it answered (attempt $attempt): $(tail -n 3 "$folder/xvfb.log")"
-    done
-    xvfb_pid=""
-    fail "Xvfb did not start"
+    local folder=$1 screen=${2:-1280x1024x24}
+    rm -f "$folder/display"
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$folder/display" 2>"$folder/xvfb.log" &
+    xvfb_pid=$!
+    wait_for 30 "Xvfb to answer" server_answers "$folder"
+    export DISPLAY=":$(head -n1 "$folder/display")"
 }
 
 # The id of the window whose title is exactly TITLE, or nothing; xwininfo,
-# since xdotool's search does not see the UTF-8 titles SDL sets.
+# since xdotool's search does not see the UTF-8 titles SDL sets. Every call
+# to the server has a time limit of its own: a server that stops answering
+# fails the wait around it rather than hanging the test.
 window_named() {
-    xwininfo -root -tree 2>/dev/null | grep -F "\"$1\":" | awk '{print $1}' | head -n1
+    timeout 30 xwininfo -root -tree 2>/dev/null | grep -F "\"$1\":" | awk '{print $1}' | head -n1
 }
 has_window() { [ -n "$(window_named "$1")" ]; }
 
-# wait_window TITLE: waits up to a minute for the window, prints its id.
+# wait_window TITLE: waits up to a minute for the window; its id in window.
 wait_window() {
     wait_for 60 "the window \"$1\"" has_window "$1"
-    window_named "$1"
+    window=$(window_named "$1")
 }
 
 # window_shot ID FILE: the window's picture; false while it cannot be taken.
-window_shot() { import -window "$1" "$2" 2>/dev/null; }
+window_shot() {
+    [ -n "$1" ] || fail "no window to take a picture of"
+    timeout 30 import -window "$1" "$2" 2>/dev/null
+}
+
+# focus ID: gives the window the keyboard, and waits until it has it.
+focus() { timeout 30 xdotool windowfocus --sync "$1" 2>/dev/null || fail "the window $1 did not take the focus"; }
 
 # The number of colours in a picture.
 colour_count() { identify -format '%k' "$1" 2>/dev/null; }
@@ -121,16 +113,10 @@ difference() {
 below() { [ -n "$1" ] && awk -v d="$1" -v l="$2" 'BEGIN { exit !(d < l) }'; }
 above() { [ -n "$1" ] && awk -v d="$1" -v l="$2" 'BEGIN { exit !(d > l) }'; }
 
-# stop_xvfb SIGNAL: ends the test's Xvfb with SIGNAL and waits for it. A
-# server ended by SIGKILL leaves its lock file and socket behind: they are
-# removed while the lock still names it (no other server has the number).
+# stop_xvfb: ends the test's Xvfb as a session's end does, and waits for it.
 stop_xvfb() {
-    local signal=$1 number=${DISPLAY#:}
-    kill -"$signal" "$xvfb_pid" 2>/dev/null
+    kill -TERM "$xvfb_pid" 2>/dev/null
     wait "$xvfb_pid" 2>/dev/null
-    if [ "$signal" = KILL ] && [ "$(tr -d ' \n' <"/tmp/.X$number-lock" 2>/dev/null)" = "$xvfb_pid" ]; then
-        rm -f "/tmp/.X11-unix/X$number" "/tmp/.X$number-lock"
-    fi
     xvfb_pid=""
 }
 

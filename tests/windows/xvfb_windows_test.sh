@@ -16,7 +16,7 @@ mkdir -p "$out"
 
 fail() {
     echo "FAIL: $*"
-    import -window root "$out/failure.png" 2> /dev/null && echo "screen at the failure: $out/failure.png"
+    timeout 30 import -window root "$out/failure.png" 2> /dev/null && echo "screen at the failure: $out/failure.png"
     echo "--- demo output"
     cat "$out/demo.log" 2> /dev/null
     exit 1
@@ -71,18 +71,18 @@ SDL_AUDIODRIVER=dummy "$demo" > "$out/demo.log" 2>&1 &
 demo_pid=$!
 watched_pid=$demo_pid
 
-main=$(wait_window 'VUVEVODIRO demo')
+wait_window 'VUVEVODIRO demo'; main=$window
 eval "$(xdotool getwindowgeometry --shell "$main")"
 main_x=$X main_y=$Y
 [ "$WIDTH" -eq 640 ] && [ "$HEIGHT" -eq 500 ] || fail "the main window is ${WIDTH}x$HEIGHT, not 640x500"
 wait_for 60 "the demo's window to show the plasma" shot_with_colours "$main" "$out/main.png" 100
 
 # The log window from the keyboard: VuveVodiro's pull-down, Logging, Show.
-xdotool windowfocus --sync "$main"
+focus "$main"
 xdotool key alt+v
 wait_for 30 "the VuveVodiro menu to open" menu_open 52
 xdotool key l s
-log=$(wait_window 'Logging your application huh :)')
+wait_window 'Logging your application huh :)'; log=$window
 
 # The monitor window with the mouse: VuveVodiro on the bar, Monitor in its
 # popup, Show Monitor in the submenu.
@@ -93,17 +93,17 @@ monitor_item_open() { window_shot "$main" "$out/menu-monitor.png" &&
     below "$(brightness "$out/menu-monitor.png" "100x14+60+43")" 0.5; }
 wait_for 30 "the Monitor submenu to open" monitor_item_open
 xdotool mousemove $((main_x + 225)) $((main_y + 52)) click 1
-monitor=$(wait_window "Monitor some value's")
+wait_window "Monitor some value's"; monitor=$window
 xdotool mousemove $((main_x + 320)) $((main_y + 300))
 
 # Space logs a line in the demo: enough lines to scroll the log window.
-xdotool windowfocus --sync "$main"
+focus "$main"
 xdotool key --repeat 25 --delay 20 space
 eval "$(xdotool getwindowgeometry --shell "$log")"
 log_x=$X log_y=$Y log_width=$WIDTH log_height=$HEIGHT
 wait_for 60 "the log window to follow a log longer than itself" thumb_at_bottom "$out/log-window.png"
 wait_for 30 "the monitor window to show its values" shot_with_colours "$monitor" "$out/monitor-window.png" 2
-import -window root "$out/screen.png"
+window_shot root "$out/screen.png" || fail "no picture of the screen"
 
 # The wheel scrolls the log window back.
 xdotool mousemove $((log_x + 200)) $((log_y + 140)) click --repeat 5 4
@@ -129,7 +129,7 @@ for shot in log-window monitor-window; do
 done
 
 # File > Exit ends the demo normally.
-xdotool windowfocus --sync "$main"
+focus "$main"
 xdotool key alt+f x
 watched_pid=
 demo_ended() { ! kill -0 "$demo_pid" 2> /dev/null; }
