@@ -89,8 +89,15 @@ window_shot() {
     timeout 30 import -window "$1" "$2" 2>/dev/null
 }
 
-# focus ID: gives the window the keyboard, and waits until it has it.
-focus() { timeout 30 xdotool windowfocus --sync "$1" 2>/dev/null || fail "the window $1 did not take the focus"; }
+# focus ID: gives the window the keyboard, and waits until it has it. A
+# window takes the focus only while it is shown, which a program's window
+# may not be yet, or not for a moment (the game's, while its fullscreen
+# mode is tried at start): it is given again until it has it.
+take_focus() {
+    timeout 10 xdotool windowfocus "$1" 2>/dev/null
+    [ "$(timeout 10 xdotool getwindowfocus 2>/dev/null)" = "$(($1))" ]
+}
+focus() { wait_for 30 "the window $1 to take the focus" take_focus "$1"; }
 
 # The number of colours in a picture.
 colour_count() { identify -format '%k' "$1" 2>/dev/null; }
