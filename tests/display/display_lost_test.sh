@@ -147,11 +147,11 @@ lose_display
 
 # The boxes are drawn with the X core fonts; without them there is no box
 # to lose the display under, and the game ends on its own.
-box_or_end() { has_window "$1" || ! kill -0 "$program_pid" 2>/dev/null; }
+box_or_end() { found_window "$1" || ! kill -0 "$program_pid" 2>/dev/null; }
 box_case() {
     watched_pid=""
     wait_for 60 "the box \"$1\" or the game's end" box_or_end "$1"
-    if ! has_window "$1"; then
+    if [ -z "$window" ]; then
         note "$case_name: no box showed (are the X fonts installed?), not checked"
         end_process "$program_pid"
         end_process "$xvfb_pid"

@@ -64,9 +64,9 @@ mkdir "$work/empty"
 zub_pid=$!
 # Without the X core fonts the message box cannot be drawn: the game goes
 # on to its end with the text on standard error only.
-box_or_end() { has_window "Fatal error" || ! kill -0 "$zub_pid" 2>/dev/null; }
+box_or_end() { found_window "Fatal error" || ! kill -0 "$zub_pid" 2>/dev/null; }
 wait_for 60 "the fatal box or the game's end" box_or_end
-box=$(window_named "Fatal error")
+box=$window
 if [ -n "$box" ]; then
     wait_for 30 "the fatal box to be drawn" shot_with_colours "$box" "$work/box.png" 2
     cp "$work/box.png" "$out/01-fatal-error.png"

@@ -78,10 +78,10 @@ window_named() {
 has_window() { [ -n "$(window_named "$1")" ]; }
 
 # wait_window TITLE: waits up to a minute for the window; its id in window.
-wait_window() {
-    wait_for 60 "the window \"$1\"" has_window "$1"
-    window=$(window_named "$1")
-}
+# The id is kept from the look-up that found it: a second one can come back
+# empty (xwininfo gives up its walk when a window goes while it looks).
+found_window() { window=$(window_named "$1"); [ -n "$window" ]; }
+wait_window() { wait_for 60 "the window \"$1\"" found_window "$1"; }
 
 # window_shot ID FILE: the window's picture; false while it cannot be taken.
 window_shot() {
@@ -97,7 +97,10 @@ take_focus() {
     timeout 10 xdotool windowfocus "$1" 2>/dev/null
     [ "$(timeout 10 xdotool getwindowfocus 2>/dev/null)" = "$(($1))" ]
 }
-focus() { wait_for 30 "the window $1 to take the focus" take_focus "$1"; }
+focus() {
+    [ -n "$1" ] || fail "no window to give the focus to"
+    wait_for 30 "the window $1 to take the focus" take_focus "$1"
+}
 
 # The number of colours in a picture.
 colour_count() { identify -format '%k' "$1" 2>/dev/null; }
