@@ -23,8 +23,20 @@ using FuzzFatal = sFatalError;
 // Installs the hook once; call at the top of LLVMFuzzerTestOneInput.
 inline void FuzzInstallFatalHook() { demoFatalHook = DemoThrowFatal; }
 
-// A folder of the harness's own, removed at exit; in memory where the
-// machine has a folder for it, since the game syncs the files it writes.
+// Where the harnesses keep their files: in the temporary folder when one
+// is named (fuzz/run.sh names one in memory and removes it however the
+// harness ends), else in memory where the machine has a folder for it,
+// since the game syncs the files it writes.
+inline std::filesystem::path FuzzScratchBase()
+{
+    namespace fs = std::filesystem;
+    const char* named = std::getenv("TMPDIR");
+    std::error_code error;
+    if ((named && *named) || !fs::is_directory("/dev/shm", error)) return fs::temp_directory_path();
+    return "/dev/shm";
+}
+
+// A folder of the harness's own, removed at exit, in FuzzScratchBase().
 // The folder is the working directory only while a FuzzInWorkFolder lives:
 // the fuzzer's own paths may be relative to the one it was started in.
 struct FuzzWorkFolder {
@@ -41,9 +53,7 @@ inline FuzzWorkFolder& FuzzFolder()
 inline void FuzzMakeWorkFolder(const std::string& harness)
 {
     namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::path base = fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    static const fs::path path = base / ("zub_" + harness + "_fuzz_" + std::to_string(getpid()));
+    static const fs::path path = FuzzScratchBase() / ("zub_" + harness + "_fuzz_" + std::to_string(getpid()));
     fs::create_directories(path);
     FuzzFolder().home = open(".", O_RDONLY | O_DIRECTORY);
     FuzzFolder().work = open(path.c_str(), O_RDONLY | O_DIRECTORY);

@@ -22,12 +22,8 @@ namespace {
 // file to disk, which on a disk would slow the run down tenfold.
 const std::string& RankPath()
 {
-    static const std::string path = [] {
-        namespace fs = std::filesystem;
-        std::error_code error;
-        const fs::path folder = fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
-        return (folder / ("zub_rank_fuzz_" + std::to_string(getpid()) + ".zbh")).string();
-    }();
+    static const std::string path =
+        (FuzzScratchBase() / ("zub_rank_fuzz_" + std::to_string(getpid()) + ".zbh")).string();
     return path;
 }
 

@@ -12,7 +12,7 @@ set -euo pipefail
 play_packages=(
   build-essential cmake pkg-config git
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
-  libpng-dev libjpeg62-turbo-dev zlib1g-dev libasound2-dev nlohmann-json3-dev
+  libpng-dev libjpeg62-turbo-dev zlib1g-dev libasound2-dev libx11-dev nlohmann-json3-dev
   libzip-dev libpugixml-dev
 )
 

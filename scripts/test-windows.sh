@@ -15,6 +15,6 @@ fi
 bash scripts/build-windows.sh "${host_args[@]}"
 
 echo "== Windows tests under Wine"
-xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" \
   ctest --test-dir build-windows --output-on-failure -j"${ZUB_JOBS:-$(nproc)}" --timeout 900
 echo "== Windows tests passed"

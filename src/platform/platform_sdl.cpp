@@ -94,6 +94,7 @@ bool PlatInit()
         SDL_Quit();
         return false;
     }
+    SdlEndOnDisplayLoss();
     SDL_StopTextInput();
     SDL_SetEventFilter(KeepUsedEvents, nullptr);
     TTF_Init();

@@ -54,3 +54,13 @@ void SdlMainWindowGone();
 // terminal (ALSA's, eight lines on a machine without a card): the framework
 // says what it falls back to.
 void SdlQuietSoundSystem();
+
+// The display (platform_sdl_x11.cpp; nothing to do on Windows, whose desktop
+// ends a session through the quit requests above): from this call on, the X
+// server going away ends the process at once with sdlDisplayLostStatus and
+// one line on standard error, before anything can talk to the dead
+// connection.
+void SdlEndOnDisplayLoss();
+constexpr int sdlDisplayLostStatus = 1;
+// True when the X server of DISPLAY takes a connection.
+bool SdlDisplayAnswers();

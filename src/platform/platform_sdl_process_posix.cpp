@@ -33,13 +33,22 @@ void ShowBoxInChild(const char* text, const char* caption)
     }
     if (child == 0) {
         setpgid(0, 0);
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, nullptr);
+        SdlEndOnDisplayLoss();
+        // The video system shows the box from a process of its own, whose
+        // end by a lost display it reports as a mere failure: the display
+        // that no longer answers tells.
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, nullptr) != 0 &&
+            !SdlDisplayAnswers())
+            _exit(sdlDisplayLostStatus);
         _exit(0);
     }
     setpgid(child, child);   // both sides: whichever runs first
     for (;;) {
         int status = 0;
         pid_t ended = waitpid(child, &status, WNOHANG);
+        // The box has said that the display went away: the program ends with it.
+        if (ended == child && WIFEXITED(status) && WEXITSTATUS(status) == sdlDisplayLostStatus)
+            _exit(sdlDisplayLostStatus);
         if (ended == child || (ended < 0 && errno != EINTR)) return;
         if (sdlQuitSignalled) {
             kill(-child, SIGKILL);

@@ -240,6 +240,10 @@ void SdlFullscreenChanged(bool fullscreen) { ShowMenuBar(!fullscreen); }
 // The system's sound (WASAPI, DirectSound) keeps quiet by itself.
 void SdlQuietSoundSystem() {}
 
+// The desktop does not vanish under a running program as an X server can:
+// the end of a session comes as the quit requests above.
+void SdlEndOnDisplayLoss() {}
+
 const bool sdlMenuBarInClient = false;
 
 void SdlDrawMenuBar() {}

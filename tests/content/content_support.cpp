@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -110,6 +111,9 @@ std::vector<fs::path>& FoldersToRemove() {
     return folders;
 }
 
+// Beside the output, not in it: the tests compare the output's file list.
+fs::path SampleStamp(const fs::path& out) { return fs::path(out).concat(".made"); }
+
 }  // namespace
 
 Picture LoadPicture(const fs::path& path) {
@@ -172,12 +176,27 @@ const fs::path& TestContent() {
 
 const fs::path& TestOutput() {
     static const fs::path out = [] {
+        // Made once for the whole run by the sample fixture; by hand, here.
+        const char* made = std::getenv(kSampleOutputVariable);
+        if (made && *made && fs::exists(SampleStamp(made))) return fs::path(made);
         fs::path o = ScratchFolder("out");
         ToolRun run = RunZubassets(o, TestContent());
         EXPECT_EQ(run.status, 0) << run.output;
         return o;
     }();
     return out;
+}
+
+int MakeSampleOutput(const fs::path& out) {
+    std::error_code ignored;
+    fs::remove(SampleStamp(out), ignored);
+    fs::remove_all(out, ignored);
+    fs::create_directories(out);
+    ToolRun run = RunZubassets(out, TestContent());
+    std::fputs(run.output.c_str(), stdout);
+    if (run.status != 0) return 1;
+    WriteBytes(SampleStamp(out), "");
+    return 0;
 }
 
 fs::path StockContent() { return ZUB_CONTENT_DIR; }

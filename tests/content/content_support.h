@@ -47,6 +47,11 @@ inline constexpr const char* kPictureKindSamples[] = {
     "pix_hex_ffa500.png",
 };
 const fs::path& TestOutput();
+// The sample output is made once for a whole test run: the fixture test runs
+// `test_content --make-sample-output DIR`, which writes it and DIR.made, and
+// the tests read it from the folder this variable names.
+inline constexpr const char* kSampleOutputVariable = "ZUB_SAMPLE_OUTPUT";
+int MakeSampleOutput(const fs::path& out);
 
 // zubassets' output for the project's own content folder, as the build made it.
 const fs::path& StockOutput();

@@ -11,34 +11,42 @@
 #     closed, the desktop back;
 #  4. SIGINT while the fatal box is up ends it with status 1, box and all;
 #  5. with the German layout a game is played to the name entry, the keys
-#     z, y and a are typed, and the high-score file holds "ZYA".
+#     z, y and a are typed, and the high-score file holds "ZYA";
+#  6. Xorg ended under the game in fullscreen ends it within two seconds,
+#     status 1, saying the display was lost.
 # Xorg needs root here; without it, or without the server, the test is
 # skipped.
 #
-# usage: desktop_test.sh ZUB PLAY_FOLDER OUTPUT_FOLDER ZUBPACK
+# usage: desktop_test.sh ZUB PLAY_FOLDER OUTPUT_FOLDER ZUBPACK SCREEN_PLACES
 set -u
 
 zub=$1
 play=$2
 out=$3
 zubpack=$4
+screen_places=$5
 skip=77
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "${work:-}" ] && [ -f "$work/shot.png" ]; then
+        cp "$work/shot.png" "$out/failure.png" && echo "the last picture: $out/failure.png" >&2
+    fi
+    exit 1
+}
 note() { echo "desktop: $*"; }
 skip_test() { echo "SKIP: $*"; exit $skip; }
+here=$(dirname "$0")
+# shellcheck source=../support/x_helpers.sh
+. "$here/../support/x_helpers.sh"
 # shellcheck source=../support/play_helpers.sh
-. "$(dirname "$0")/../support/play_helpers.sh"
+. "$here/../support/play_helpers.sh"
 
 [ -x "$zub" ] || fail "no game binary at $zub"
 [ -x "$zubpack" ] || fail "no zubpack at $zubpack"
-if [ ! -f "$play/interface.zub" ] || ! ls "$play"/*.zbk >/dev/null 2>&1; then
-    skip_test "no stock content in $play yet"
-fi
+need_stock_content "$play"
 [ "$(id -u)" -eq 0 ] || skip_test "Xorg with the dummy driver needs root"
-for tool in Xorg xrandr setxkbmap xdotool xwininfo xprop import convert compare od cmp; do
-    command -v "$tool" >/dev/null || skip_test "$tool is not installed"
-done
+need_tools Xorg xrandr setxkbmap xdotool xwininfo xprop import convert compare od
 ls /usr/lib/xorg/modules/drivers/dummy_drv.so >/dev/null 2>&1 || skip_test "no dummy video driver"
 
 rm -rf "$out"
@@ -47,16 +55,8 @@ work=$(mktemp -d)
 xorg_pid=""
 zub_pid=""
 cleanup() {
-    if [ -n "$zub_pid" ]; then
-        kill -KILL "$zub_pid" 2>/dev/null
-        wait "$zub_pid" 2>/dev/null
-    fi
-    if [ -n "$xorg_pid" ]; then
-        kill "$xorg_pid" 2>/dev/null
-        for _ in $(seq 50); do kill -0 "$xorg_pid" 2>/dev/null || break; sleep 0.1; done
-        kill -KILL "$xorg_pid" 2>/dev/null
-        wait "$xorg_pid" 2>/dev/null
-    fi
+    end_process "$zub_pid"
+    end_process "$xorg_pid"
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -101,18 +101,22 @@ Xorg -displayfd 3 -config "$work/xorg.conf" -configdir "$work/xorg.conf.d" \
     -logfile "$work/xorg.log" -noreset -nolisten tcp -novtswitch -sharevts \
     3>"$work/display" >"$work/xorg.out" 2>&1 &
 xorg_pid=$!
-for _ in $(seq 150); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xorg_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if [ ! -s "$work/display" ]; then
-    tail -n 5 "$work/xorg.out" "$work/xorg.log" 2>/dev/null
-    skip_test "Xorg did not start"
-fi
+# A server that cannot run here ends at once: that is a skip. One that runs
+# but does not get ready within a minute is a failure.
+xorg_ready() {
+    [ -s "$work/display" ] && return 0
+    if ! kill -0 "$xorg_pid" 2>/dev/null; then
+        tail -n 5 "$work/xorg.out" "$work/xorg.log" 2>/dev/null
+        xorg_pid=""
+        skip_test "Xorg did not start"
+    fi
+    return 1
+}
+wait_for 60 "Xorg to start" xorg_ready
 export DISPLAY=":$(head -n1 "$work/display")"
 unset WAYLAND_DISPLAY
-for _ in $(seq 50); do xrandr >/dev/null 2>&1 && break; sleep 0.1; done
+xrandr_answers() { xrandr >/dev/null 2>&1; }
+wait_for 30 "Xorg to answer xrandr" xrandr_answers
 note "Xorg on display $DISPLAY"
 
 # The screen's current mode, e.g. 1280x1024.
@@ -132,38 +136,15 @@ from_desktop() {
 start_game() {
     (cd "$1" && exec env --default-signal=INT,TERM "$zub") >"$out/$2.stdout" 2>"$out/$2.stderr" &
     zub_pid=$!
+    watched_pid=$zub_pid
 }
 # Starts the game on the stock content and waits for its window (wid) in
 # the 640x480 mode it switches to at start.
 start_fullscreen() {
     start_game "$work/play" "$1"
-    wid=$(find_window "$title")
-    [ -n "$wid" ] || fail "the game window did not appear: $(cat "$out/$1.stderr")"
+    wait_window "$title"; wid=$window
     wait_mode 640x480 || fail "the start left the screen at $(mode), 640x480 expected"
-    xdotool windowfocus --sync "$wid" 2>/dev/null || true
-}
-# The mean difference (0 to 1) between the screen and the start picture in
-# a region WxH+X+Y; the screenshot stays in shot.png.
-difference_to_start() {
-    import -window root "$work/shot.png" 2>/dev/null
-    convert "$work/shot.png" -crop "$1" +repage "$work/shot-part.png"
-    convert "$work/start.jpg" -crop "$1" +repage "$work/start-part.png"
-    compare -metric MAE "$work/shot-part.png" "$work/start-part.png" null: 2>&1 |
-        sed -n 's/.*(\(.*\)).*/\1/p'
-}
-# Waits up to a minute for that difference in a region to be below (or
-# above) 0.03; leaves the last one in difference.
-wait_screen() {
-    for _ in $(seq 120); do
-        difference=$(difference_to_start "$1")
-        if [ "$2" = below ]; then
-            awk -v d="$difference" 'BEGIN { exit !(d < 0.03) }' && return 0
-        else
-            awk -v d="$difference" 'BEGIN { exit !(d > 0.03) }' && return 0
-        fi
-        sleep 0.5
-    done
-    return 1
+    focus "$wid"
 }
 desktop_back() {
     wait_mode 1280x1024 || fail "$1: the desktop stays at $(mode)"
@@ -181,8 +162,7 @@ nothing_left() {
 
 mkdir "$work/play" "$work/empty"
 cp "$play/interface.zub" "$play"/*.zbk "$work/play/"
-"$zubpack" extract "$work/play/interface.zub" start.jpg -C "$work" >/dev/null ||
-    fail "cannot extract start.jpg"
+load_screens "$zubpack" "$screen_places" "$work/play/interface.zub"
 
 # ---------------------------------------------------------------------------
 note "1: the start in fullscreen, SIGTERM at the prompt"
@@ -191,16 +171,17 @@ start_fullscreen start
 xprop -id "$wid" _NET_WM_ICON | grep -qE 'Icon \(64 x 64\)|= 64, 64,' || fail "the window has no 64 x 64 icon"
 geometry=$(xwininfo -id "$wid" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [ "$geometry" = 640x480 ] || fail "the fullscreen client is $geometry, 640x480 expected"
-# The bottom 20 rows of the screen against the start picture's, once shown.
-convert "$work/start.jpg" -crop 640x20+0+460 +repage "$work/start-bottom.png"
+# The whole screen is the start picture: its bottom rows too.
+convert "$screens/start.jpg" -crop 640x20+0+460 +repage "$work/start-bottom.png"
 bright=$(convert "$work/start-bottom.png" -format '%[fx:mean]' info:)
 awk -v b="$bright" 'BEGIN { exit !(b > 0.05) }' || fail "start.jpg is black at the bottom: no check"
-wait_screen 640x20+0+460 below || fail "the screen's bottom rows differ from start.jpg's by $difference"
-note "bottom rows as start.jpg's (mean difference $difference)"
+shot_of=root
+wait_screen "the start picture on the whole screen" start_picture
+shows_exactly start.jpg 640x20+0+460 || fail "the screen's bottom rows differ from start.jpg's"
 cp "$work/shot.png" "$out/01-start.png"
-# The prompt, once the game is loaded: text left of where "Loading..." stood.
-wait_screen 140x25+130+200 above || fail "the prompt never showed"
+wait_screen "the prompt" start_prompt
 cp "$work/shot.png" "$out/01-prompt.png"
+shot_of=""
 kill -TERM "$zub_pid"
 wait_end "SIGTERM at the prompt did not end the game"
 [ "$status" -eq 0 ] || fail "status $status after SIGTERM at the prompt, 0 expected"
@@ -223,10 +204,10 @@ nothing_left "Quit"
 note "3: a fatal error, its box closed"
 from_desktop
 start_game "$work/empty" fatal
-box=$(find_window "Fatal error")
-[ -n "$box" ] || fail "no fatal box: $(cat "$out/fatal.stderr")"
+wait_window "Fatal error"; box=$window
 [ "$(mode)" = 1280x1024 ] || fail "the fatal box is shown at $(mode), the desktop not given back"
-import -window root "$out/03-fatal.png" 2>/dev/null
+wait_for 30 "the fatal box to be drawn" shot_with_colours "$box" "$work/box.png" 2
+window_shot root "$out/03-fatal.png"
 xdotool key --window "$box" Return
 wait_end "the game did not end after its fatal box"
 [ "$status" -eq 1 ] || fail "status $status after the fatal error, 1 expected"
@@ -237,8 +218,7 @@ nothing_left "a fatal error"
 note "4: SIGINT while the fatal box is up"
 from_desktop
 start_game "$work/empty" fatal-sigint
-box=$(find_window "Fatal error")
-[ -n "$box" ] || fail "no fatal box"
+wait_window "Fatal error"
 kill -INT "$zub_pid"
 wait_end "SIGINT did not end the game during its fatal box"
 [ "$status" -eq 1 ] || fail "status $status after SIGINT during the fatal box, 1 expected"
@@ -259,16 +239,17 @@ load_questions "$work/questions/question.txt"
 start_fullscreen layout
 enter_menu
 press Return   # a new game of the first category
-sleep 0.7
+wait_screen "the first question" game_screen
 answer_ten_right
-sleep 1
+wait_screen "the score screen" score_screen
+cp "$work/shot.png" "$work/score.png"
 press z y a
-sleep 0.5
-import -window root "$out/05-name.png" 2>/dev/null
+wait_screen "the typed name on the score screen" name_changed "$work/score.png"
+cp "$work/shot.png" "$out/05-name.png"
 press Return
-sleep 0.7
+wait_screen "the high-score table" high_score_screen
 press Escape
-sleep 0.5
+wait_screen "the menu again" menu_screen
 press Down Down Down Return
 wait_end "the game did not end through the quit entry"
 setxkbmap us
@@ -279,5 +260,17 @@ rank_entries "$rank_file" >"$work/entries"
 note "entries: $(tr '\n' ';' <"$work/entries")"
 grep -q '^ZYA ' "$work/entries" || fail "the name typed as z, y, a is not ZYA in the table"
 desktop_back "the layout game"
+
+# ---------------------------------------------------------------------------
+note "6: the X server ended under the game in fullscreen"
+from_desktop
+start_fullscreen display-lost
+enter_menu
+watched_pid=""
+kill -TERM "$xorg_pid"
+wait "$xorg_pid" 2>/dev/null
+xorg_pid=""
+ended_with_display "the game in fullscreen" "$zub_pid" "$out/display-lost.stderr"
+zub_pid=""
 
 echo "PASS"

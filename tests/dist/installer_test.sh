@@ -23,6 +23,8 @@ out=$3
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 note() { echo "installer: $*"; }
+# shellcheck source=../support/x_helpers.sh
+. "$(dirname "$0")/../support/x_helpers.sh"
 # shellcheck source=../support/play_helpers.sh
 . "$(dirname "$0")/../support/play_helpers.sh"
 # shellcheck source=../support/wine_helpers.sh
@@ -78,11 +80,11 @@ rm -rf "$user_dir"
 (cd "$work" && exec wine "C:\\Program Files\\ZUB\\zub.exe" >"$out/zub.log" 2>&1) &
 zub_pid=$!
 watched_pid=$zub_pid
-wait_until 120 "the installed game's window" window_of "$title"
+wait_for 120 "the installed game's window" window_of "$title"
 note "window $wid"
 # The window comes first; the folder, with the stock archives copied in,
 # right after it.
-wait_until 30 "the user's folder $user_dir with the stock archives" test -f "$user_dir/interface.zub"
+wait_for 30 "the user's folder $user_dir with the stock archives" test -f "$user_dir/interface.zub"
 xdotool windowfocus "$wid" 2>/dev/null
 xdotool key --window "$wid" alt+F4 2>/dev/null  # without a window manager it warns of the focus
 wait_end "the game did not end on Alt+F4"

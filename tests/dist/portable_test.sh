@@ -20,6 +20,8 @@ objdump=$3
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 note() { echo "portable: $*"; }
+# shellcheck source=../support/x_helpers.sh
+. "$(dirname "$0")/../support/x_helpers.sh"
 # shellcheck source=../support/play_helpers.sh
 . "$(dirname "$0")/../support/play_helpers.sh"
 # shellcheck source=../support/wine_helpers.sh
@@ -71,7 +73,7 @@ mkdir -p "$work/elsewhere"
 (cd "$work/elsewhere" && exec wine "$game/zub.exe" >"$work/zub.log" 2>&1) &
 zub_pid=$!
 watched_pid=$zub_pid
-wait_until 120 "the game's window" window_of "$title"
+wait_for 120 "the game's window" window_of "$title"
 xdotool windowfocus "$wid" 2>/dev/null
 xdotool key --window "$wid" alt+F4 2>/dev/null  # without a window manager it warns of the focus
 wait_end "the game did not end on Alt+F4"

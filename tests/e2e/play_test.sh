@@ -6,31 +6,37 @@
 #     ten questions is played right, a name is typed, the game is left
 #     through the menu, and the name is found with its score in the
 #     category's high-score file.
-# A screenshot of every screen goes to the output folder.
+# A screenshot of every screen goes to the output folder, each taken once
+# the screen shows.
 #
-# usage: play_test.sh ZUB PLAY_FOLDER OUTPUT_FOLDER ZUBPACK
+# usage: play_test.sh ZUB PLAY_FOLDER OUTPUT_FOLDER ZUBPACK SCREEN_PLACES
 set -u
 
 zub=$1
 play=$2
 out=$3
 zubpack=$4
-skip=77
+screen_places=$5
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "${work:-}" ] && [ -f "$work/shot.png" ]; then
+        cp "$work/shot.png" "$out/failure.png" && echo "the last picture: $out/failure.png" >&2
+    fi
+    for log in "$out"/*.stderr; do [ -s "$log" ] && { echo "--- $log" >&2; cat "$log" >&2; }; done
+    exit 1
+}
 note() { echo "e2e: $*"; }
+here=$(dirname "$0")
+# shellcheck source=../support/x_helpers.sh
+. "$here/../support/x_helpers.sh"
 # shellcheck source=../support/play_helpers.sh
-. "$(dirname "$0")/../support/play_helpers.sh"
+. "$here/../support/play_helpers.sh"
 
 [ -x "$zub" ] || fail "no game binary at $zub"
 [ -x "$zubpack" ] || fail "no zubpack at $zubpack"
-if [ ! -f "$play/interface.zub" ] || ! ls "$play"/*.zbk >/dev/null 2>&1; then
-    echo "SKIP: no stock content in $play yet"
-    exit $skip
-fi
-for tool in xdotool xwininfo import Xvfb od cmp; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit $skip; }
-done
+need_stock_content "$play"
+need_tools xdotool xwininfo import compare identify Xvfb od
 
 rm -rf "$out"
 mkdir -p "$out"
@@ -38,30 +44,33 @@ work=$(mktemp -d)
 xvfb_pid=""
 zub_pid=""
 cleanup() {
-    [ -n "$zub_pid" ] && kill "$zub_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    end_process "$zub_pid"
+    end_process "$xvfb_pid"
     rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
 
 start_display
 note "display $DISPLAY"
 
-shot() { import -window root "$out/$1.png" || note "no screenshot $1"; }
+keep() { cp "$work/shot.png" "$out/$1.png"; }
 
 # ---------------------------------------------------------------------------
 note "1: an empty folder"
 mkdir "$work/empty"
 (cd "$work/empty" && exec "$zub") >"$out/empty.stdout" 2>"$out/empty.stderr" &
 zub_pid=$!
-box=$(find_window "Fatal error")
+# Without the X core fonts the message box cannot be drawn: the game goes
+# on to its end with the text on standard error only.
+box_or_end() { found_window "Fatal error" || ! kill -0 "$zub_pid" 2>/dev/null; }
+wait_for 60 "the fatal box or the game's end" box_or_end
+box=$window
 if [ -n "$box" ]; then
-    sleep 0.5
-    shot 01-fatal-error
+    wait_for 30 "the fatal box to be drawn" shot_with_colours "$box" "$work/box.png" 2
+    cp "$work/box.png" "$out/01-fatal-error.png"
     xdotool key --window "$box" Return 2>/dev/null
 else
-    # Without the X core fonts the message box cannot be drawn: the game
-    # goes on to its end with the text on standard error only.
     note "no message box showed (are the X fonts installed?)"
 fi
 wait_end "the game did not end after its fatal message box"
@@ -73,54 +82,55 @@ grep -qF '!!![DEMOLIB] VD_OpenLib: Could not open interface.zub!' "$out/empty.st
 note "2: a game with the stock content"
 mkdir "$work/play"
 cp "$play/interface.zub" "$play"/*.zbk "$work/play/"
+load_screens "$zubpack" "$screen_places" "$work/play/interface.zub"
 mapfile -t archives < <(cd "$work/play" && LC_ALL=C ls -1 -- *.zbk)
 chosen=$((1 % ${#archives[@]}))   # the second category, when there is one
 archive=${archives[$chosen]}
 rank_file="$work/play/${archive%.*}.zbh"
 note "category $chosen: $archive"
 
-# The chosen category's questions, for dealing them as the game does.
-mkdir "$work/questions"
-"$zubpack" extract "$work/play/$archive" question.txt -C "$work/questions" >/dev/null ||
-    fail "cannot extract question.txt from $archive"
-load_questions "$work/questions/question.txt"
+# The chosen category's questions, for dealing them as the game does, and
+# its picture in the category choice.
+mkdir "$work/category"
+"$zubpack" extract "$work/play/$archive" question.txt info.jpg -C "$work/category" >/dev/null ||
+    fail "cannot extract question.txt and info.jpg from $archive"
+load_questions "$work/category/question.txt"
 [ "$count" -ge 11 ] || fail "$archive holds $count questions, the test wants 11 or more"
 
 (cd "$work/play" && exec "$zub") >"$out/play.stdout" 2>"$out/play.stderr" &
 zub_pid=$!
-wid=$(find_window "$title")
-[ -n "$wid" ] || fail "the game window did not appear"
-xdotool windowfocus --sync "$wid" 2>/dev/null || true
-sleep 2
-shot 02-start
+watched_pid=$zub_pid
+wait_window "$title"; wid=$window
+focus "$wid"
+wait_screen "the start picture" start_picture
+keep 02-start
 
 enter_menu
-shot 03-menu
+keep 03-menu
 
 # The category choice: entry 1, then Down to the chosen category.
 press Down Return
-sleep 0.5
 for ((i = 0; i < chosen; i++)); do press Down; done
-sleep 0.5
-shot 04-categories
-press Return Up
-sleep 0.3
+wait_screen "the category choice showing $archive" category_screen "$work/category/info.jpg"
+keep 04-categories
 
-# A new game, every question answered right at once.
-press Return
-sleep 0.7
-shot 05-game
+# Back to the menu with it chosen, up to New game, and a game, every
+# question answered right at once.
+press Return Up Return
+wait_screen "the first question" game_screen
+keep 05-game
 answer_ten_right
-sleep 1
+wait_screen "the score screen" score_screen
+cp "$work/shot.png" "$work/score.png"
 press e 2 e
-sleep 0.7
-shot 06-score
+wait_screen "the typed name on the score screen" name_changed "$work/score.png"
+keep 06-score
 press Return
-sleep 0.7
-shot 07-high-scores
+wait_screen "the high-score table" high_score_screen
+keep 07-high-scores
 press Escape
-sleep 0.5
-shot 08-menu-again
+wait_screen "the menu again" menu_screen
+keep 08-menu-again
 press Down Down Down Return
 
 wait_end "the game did not end through the quit entry"

@@ -32,6 +32,8 @@ skip=77
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 note() { echo "e2e-wine: $*"; }
+# shellcheck source=../support/x_helpers.sh
+. "$(dirname "$0")/../support/x_helpers.sh"
 # shellcheck source=../support/play_helpers.sh
 . "$(dirname "$0")/../support/play_helpers.sh"
 # shellcheck source=../support/wine_helpers.sh
@@ -108,7 +110,7 @@ enter_menu_when_up() {
 # play_game FOLDER NAME: a game of the only category, all ten answered right
 # at once, NAME typed, the table shown, the game left through Quit.
 play_game() {
-    wait_until 120 "the game window" window_of "$title"
+    wait_for 120 "the game window" window_of "$title"
     timeout 30 xdotool windowfocus --sync "$wid" 2>/dev/null || true
     enter_menu_when_up
     shot "$2-1-menu"
@@ -118,7 +120,7 @@ play_game() {
     local letter
     for letter in $(echo "$2" | fold -w1); do press "${letter,,}"; done
     press Return
-    wait_until 30 "$2 in ${rank_file##*/}" has_entry "$2"
+    wait_for 30 "$2 in ${rank_file##*/}" has_entry "$2"
     shot "$2-2-high-scores"
     press Escape Down Down Down Return
     ended "the game did not end through the quit entry"
@@ -130,7 +132,7 @@ has_entry() { [ -f "$rank_file" ] && rank_entries "$rank_file" 2>/dev/null | gre
 note "1: a folder without interface.zub"
 install_game "$work/empty"
 start_game "$work/empty" empty
-wait_until 120 "the system's message box" window_of "Fatal error"
+wait_for 120 "the system's message box" window_of "Fatal error"
 shot 01-fatal-error
 timeout 30 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 press Return
@@ -177,7 +179,7 @@ echo "$entries" | grep -q "^AGAIN " || fail "AGAIN is not in the table: $entries
 # ---------------------------------------------------------------------------
 note "4: Alt+F4"
 start_game "$folder" close
-wait_until 120 "the game window" window_of "$title"
+wait_for 120 "the game window" window_of "$title"
 timeout 30 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 enter_menu_when_up
 press alt+F4
@@ -187,7 +189,7 @@ ended "the game did not end on Alt+F4"
 # ---------------------------------------------------------------------------
 note "5: the end of the session"
 start_game "$folder" session
-wait_until 120 "the game window" window_of "$title"
+wait_for 120 "the game window" window_of "$title"
 timeout 30 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 enter_menu_when_up
 timeout 60 wine wineboot --end-session >/dev/null 2>&1
@@ -203,9 +205,9 @@ user_folder=$(winepath -u "$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r'
 [ -n "$user_folder" ] || fail "Wine names no %APPDATA%"
 rm -rf "$user_folder"
 start_game "$program" installed
-wait_until 120 "the installed game's window" window_of "$title"
+wait_for 120 "the installed game's window" window_of "$title"
 copied() { [ -f "$user_folder/interface.zub" ] && [ -f "$user_folder/Ärger.zbk" ] && [ -f "$user_folder/.stock-archives" ]; }
-wait_until 60 "the stock archives in the user's folder $user_folder" copied
+wait_for 60 "the stock archives in the user's folder $user_folder" copied
 cmp -s "$user_folder/Ärger.zbk" "$program/Ärger.zbk" || fail "the copy of Ärger.zbk differs from the stock one"
 timeout 30 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 press alt+F4

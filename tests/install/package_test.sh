@@ -40,7 +40,7 @@ accepted_warnings=(
 installed_stamp=$state/installed-by-package-test
 installed() { [ "$(dpkg-query -W -f='${Status}' zub 2> /dev/null)" = "install ok installed" ]; }
 remove_package() {
-    DEBIAN_FRONTEND=noninteractive apt-get purge -y -q -o DPkg::Lock::Timeout=120 zub > "$state/remove.log" 2>&1
+    DEBIAN_FRONTEND=noninteractive apt-get purge -y -q -o DPkg::Lock::Timeout=600 zub > "$state/remove.log" 2>&1
     local status=$?
     installed || rm -f "$installed_stamp"
     return $status
@@ -95,7 +95,9 @@ description=$(field Description)
 [ "$(wc -l <<< "$description")" -ge 3 ] || fail "the description has no extended part: $description"
 
 start=$SECONDS
-lintian --no-cfg --display-level ">=warning" "$deb" > "$work/lintian.log" 2>&1
+# Lintian leaves a scratch folder of its own behind: in the test's, it goes with it.
+mkdir "$work/lintian-tmp"
+TMPDIR="$work/lintian-tmp" lintian --no-cfg --display-level ">=warning" "$deb" > "$work/lintian.log" 2>&1
 echo "lintian in $((SECONDS - start)) s:"
 cat "$work/lintian.log"
 grep -q '^E: ' "$work/lintian.log" && fail "lintian reports errors"
@@ -122,7 +124,7 @@ existed_before=$(for path in "${paths[@]}"; do [ -e "$path" ] && echo "$path"; d
 # --- installed into this system
 : > "$installed_stamp"
 start=$SECONDS
-DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends -o DPkg::Lock::Timeout=120 "$deb" \
+DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends -o DPkg::Lock::Timeout=600 "$deb" \
     > "$work/install.log" 2>&1 || { cat "$work/install.log"; echo "FAIL: apt-get install"; exit 1; }
 echo "installed in $((SECONDS - start)) s"
 check "dpkg knows the package as installed" installed
@@ -141,7 +143,7 @@ if file /usr/libexec/zub/zub | grep -q 'not stripped'; then fail "the game is no
 
 # The installed launcher under a home of the test's own, until the game's window shows.
 if [ -z "${DISPLAY:-}" ]; then
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3> "$work/display" 2> "$work/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
     [ -s "$work/display" ] || { cat "$work/xvfb.log"; echo "FAIL: Xvfb did not start"; exit 1; }

@@ -106,7 +106,7 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM   # through the exit trap, which ends the game too
 
 # A display of our own, on a number the server picks as free.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
@@ -350,8 +350,13 @@ while [ "$(elapsed)" -lt $((minutes * 60)) ]; do
         press $(echo "$name" | tr 'A-Z' 'a-z' | sed 's/./& /g')
         press Return
         names_typed=$((names_typed + 1))
-        sleep 0.4
-        if read_table "$rank_file" | grep -qxF "$name"$'\t'"$score"; then
+        # The game writes the file as it takes Enter: watched for five seconds.
+        found=""
+        for _ in $(seq 50); do
+            read_table "$rank_file" | grep -qxF "$name"$'\t'"$score" && { found=1; break; }
+            sleep 0.1
+        done
+        if [ -n "$found" ]; then
             names_found=$((names_found + 1))
             name_scores+=("$name:$score")
         else

@@ -1,38 +1,24 @@
 # Shell helpers for the tests that play the real game in an X display with
-# xdotool. Sourced; the caller defines fail, note and work (a scratch folder)
-# and keeps the game's process id in zub_pid.
+# xdotool. Sourced after x_helpers.sh; the caller defines fail, note and
+# work (a scratch folder), keeps the game's process id in zub_pid and its
+# window in wid.
+#
+# The game takes keys in the order they come, one a frame, and keeps those
+# it has not taken yet: keys are sent without pauses, and the test waits,
+# up to a deadline, for the screen that shows they were taken.
 
 title="ZUB the ultimate scene game 0.1uc"
 rank_scramble=77   # the offset added to every name byte of a rank file
 
-press() {
-    for key in "$@"; do
-        xdotool key "$key"
-        sleep 0.15
-    done
-}
+press() { xdotool key --delay 20 "$@"; }
 
-# A display of our own when the caller gave none: Xvfb, whose process id
-# goes to xvfb_pid for the caller's cleanup.
-start_display() {
-    [ -n "${DISPLAY:-}" ] && return
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-    [ -s "$work/display" ] || fail "Xvfb did not start"
-    export DISPLAY=":$(head -n1 "$work/display")"
-}
-
-# The id of the window with this exact title; xwininfo, since xdotool's
-# search does not see the UTF-8 titles SDL sets. Waits while `zub_pid` runs.
-find_window() {
-    local id
-    for _ in $(seq 600); do
-        id=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$1\":" | awk '{print $1}' | head -n1)
-        [ -n "$id" ] && { echo "$id"; return; }
-        kill -0 "$zub_pid" 2>/dev/null || return
-        sleep 0.1
-    done
+# need_stock_content FOLDER: the test is skipped (status 77) while the
+# folder holds no interface archive and categories.
+need_stock_content() {
+    if [ ! -f "$1/interface.zub" ] || ! ls "$1"/*.zbk >/dev/null 2>&1; then
+        echo "SKIP: no stock content in $1 yet"
+        exit 77
+    fi
 }
 
 # Waits up to ten seconds for the game to end and gives its status.
@@ -42,24 +28,65 @@ wait_end() {
     wait "$zub_pid"
     status=$?
     zub_pid=""
+    watched_pid=""
 }
 
-# The game window's pixels as raw bytes, for comparing two moments.
-grab() { import -window "$wid" -depth 8 rgb:"$work/$1.rgb" 2>/dev/null; }
-same() { cmp -s "$work/$1.rgb" "$work/$2.rgb"; }
+# ---------------------------------------------------------------------------
+# The screens. load_screens ZUBPACK SCREEN_PLACES INTERFACE_ARCHIVE takes
+# the backgrounds out of the interface archive into $work/screens and the
+# places the game draws at from its layout (screen_places).
+load_screens() {
+    screens="$work/screens"
+    mkdir -p "$screens"
+    "$1" extract "$3" start.jpg main.jpg cat.jpg high.jpg game.jpg -C "$screens" >/dev/null ||
+        fail "cannot take the backgrounds out of $3"
+    eval "$("$2")"
+}
 
-# Enter once the prompt is up: a key that comes while the game is still
-# loading may be discarded, so Down and Up show whether the menu answers.
+# The window's picture, in $work/shot.png; the window is $shot_of, by
+# default the game's.
+take_shot() { window_shot "${shot_of:-$wid}" "$work/shot.png"; }
+
+# Tests on the last picture. shows PICTURE [REGION]: the screen is roughly
+# the background PICTURE (texts and pictures over it aside); shows_exactly
+# PICTURE REGION: nothing is drawn over it there; drawn_over PICTURE REGION:
+# something is.
+shows() { below "$(difference "$work/shot.png" "$screens/$1" "${2:-$screen_box}")" 0.1; }
+shows_exactly() { below "$(difference "$work/shot.png" "$screens/$1" "$2")" 0.02; }
+drawn_over() { above "$(difference "$work/shot.png" "$screens/$1" "$2")" 0.05; }
+# in_region REGION PICTURE: the region shows the picture of the region's size.
+in_region() {
+    below "$(compare -metric MAE "$work/shot.png[$1]" "$2" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p')" 0.02
+}
+
+start_picture() { shows start.jpg; }
+start_prompt() { shows start.jpg && drawn_over start.jpg "$prompt_box"; }
+menu_screen() { shows main.jpg; }
+# The category choice showing the category of this info.jpg.
+category_screen() { shows cat.jpg && in_region "$category_info_box" "$1"; }
+game_screen() { shows game.jpg; }
+score_screen() { shows high.jpg && drawn_over high.jpg "$score_line_box"; }
+high_score_screen() { shows high.jpg && shows_exactly high.jpg "$score_line_box"; }
+# The name line differs from the one in this earlier picture.
+name_changed() {
+    shows high.jpg && above "$(difference "$work/shot.png" "$1" "$player_name_box")" 0.005
+}
+
+# wait_screen WHAT TEST...: pictures of the window until TEST holds for
+# the last one, up to a minute; fails naming WHAT, the last picture kept.
+shot_holds() { take_shot && "$@"; }
+wait_screen() {
+    local what=$1
+    shift
+    wait_for 60 "$what" shot_holds "$@"
+}
+
+# Enter once the prompt is up (a key that comes while the game still loads
+# is discarded), then the menu.
 enter_menu() {
-    local attempt
-    for attempt in $(seq 20); do
-        press Return
-        sleep 1
-        grab a; press Down; sleep 0.5; grab b; press Up; sleep 0.5; grab c
-        if ! same b c && same a c; then return; fi
-        kill -0 "$zub_pid" 2>/dev/null || fail "the game ended on the start screen"
-    done
-    fail "the menu never showed"
+    wait_screen "the start screen's prompt" start_prompt
+    press Return
+    wait_screen "the menu" menu_screen
 }
 
 # The question counts of a question file, for dealing as the game does.

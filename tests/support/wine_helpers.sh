@@ -1,22 +1,9 @@
 # Shell helpers for the tests that run Windows programs of the build under
-# Wine in an X display (start_display of play_helpers.sh gives one). Sourced;
-# the caller defines fail and work (a scratch folder), and names the program
-# it waits on in watched_pid: a wait fails at once when that process ends.
-# WINEPREFIX names the test run's prefix.
-#
-# A wait never sleeps for a fixed time in place of watching: it polls what
-# it waits for and, when the deadline passes, fails saying what that was.
+# Wine in an X display. Sourced after x_helpers.sh (the waits, the display,
+# watched_pid); the caller defines fail. WINEPREFIX names the test run's
+# prefix.
 
-watched_pid=""
 xvfb_pid=""
-
-# need_tools TOOL...: the test is skipped (status 77) when one is missing.
-need_tools() {
-    local tool
-    for tool in "$@"; do
-        command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-    done
-}
 
 # Wine quiet, offering no downloads; SDL's no-sound driver, as the test
 # machine has no sound card.
@@ -45,20 +32,6 @@ end_wine_test() {
     wineserver -w 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
-}
-
-# wait_until SECONDS WHAT COMMAND...: polls COMMAND up to the deadline.
-wait_until() {
-    local seconds=$1 what=$2
-    local deadline=$((SECONDS + seconds))
-    shift 2
-    until "$@"; do
-        if [ -n "$watched_pid" ] && ! kill -0 "$watched_pid" 2>/dev/null; then
-            fail "the program ended while the test waited for $what"
-        fi
-        [ "$SECONDS" -lt "$deadline" ] || fail "waited $seconds s for $what"
-        sleep 0.1
-    done
 }
 
 # window_of TITLE: true when a window has exactly this title; its id, width

@@ -15,6 +15,8 @@ dlls=$2
 out=$3
 
 fail() { echo "FAIL: $*" >&2; timeout 30 import -window root "$out/failure.png" 2>/dev/null; exit 1; }
+# shellcheck source=../support/x_helpers.sh
+. "$(dirname "$0")/../support/x_helpers.sh"
 # shellcheck source=../support/play_helpers.sh
 . "$(dirname "$0")/../support/play_helpers.sh"
 # shellcheck source=../support/wine_helpers.sh
@@ -34,7 +36,7 @@ wine "$work/${demo##*/}" >"$out/demo.stdout" 2>"$out/demo.stderr" &
 watched_pid=$!
 # The bar lies outside the client area, which stays 640 x 480.
 with_bar() { window_of "VUVEVODIRO demo" && [ "$height" -gt 480 ]; }
-wait_until 120 "the demo's window with its menu bar" with_bar
+wait_for 120 "the demo's window with its menu bar" with_bar
 [ "$width" -eq 640 ] && [ "$height" -lt 520 ] ||
     fail "the window is ${width}x$height: 640 x 480 and a menu bar expected"
 bar=$((height - 480))
@@ -43,22 +45,22 @@ timeout 30 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 # Alt+V opens the VuveVodiro menu, L its Logging submenu, S shows the log window.
 grab_screen closed
 xdotool key alt+v
-wait_until 10 "the VuveVodiro menu to open" changed_from closed
+wait_for 10 "the VuveVodiro menu to open" changed_from closed
 timeout 30 import -window root "$out/menu-open.png" 2>/dev/null
 xdotool key l s
-wait_until 10 "the log window" window_of "Logging your application huh :)"
+wait_for 10 "the log window" window_of "Logging your application huh :)"
 
 # A click on File opens its menu; Exit is its second item.
 window_of "VUVEVODIRO demo"
 grab_screen before
 xdotool mousemove --window "$wid" 12 $((bar / 2)) click 1
-wait_until 10 "the File menu to open" changed_from before
+wait_for 10 "the File menu to open" changed_from before
 timeout 30 import -window root "$out/file-menu.png" 2>/dev/null
 xdotool mousemove --window "$wid" 30 $((bar + bar * 3 / 2 + 2)) click 1
 demo_pid=$watched_pid
 watched_pid=""
 ended() { ! kill -0 "$demo_pid" 2>/dev/null; }
-wait_until 10 "the demo to end through File > Exit" ended
+wait_for 10 "the demo to end through File > Exit" ended
 wait "$demo_pid"
 status=$?
 [ "$status" -eq 0 ] || fail "status $status after File > Exit, 0 expected"

@@ -2,7 +2,8 @@
 # The framework demo on the real backend under a virtual X server of its own:
 # the log window is opened from the keyboard (Alt+V, L, S), the monitor
 # window with mouse clicks on the menu bar, screenshots of the windows are
-# taken, and the demo is ended through File > Exit.
+# taken once they show what they should, and the demo is ended through
+# File > Exit.
 #
 # usage: xvfb_windows_test.sh path/to/vuvedemo output-folder
 set -u
@@ -10,66 +11,31 @@ set -u
 demo=$1
 out=$2
 
-for tool in Xvfb xdotool import identify compare; do
-    if ! command -v "$tool" > /dev/null; then
-        echo "SKIP: $tool is not installed"
-        exit 77
-    fi
-done
-
 rm -rf "$out"
 mkdir -p "$out"
 
-xvfb_pid=
-demo_pid=
-cleanup() {
-    [ -n "$demo_pid" ] && kill "$demo_pid" 2> /dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null
-    wait 2> /dev/null
-}
-trap cleanup EXIT
-
 fail() {
     echo "FAIL: $*"
-    import -window root "$out/failure.png" 2> /dev/null && echo "screen at the failure: $out/failure.png"
+    timeout 30 import -window root "$out/failure.png" 2> /dev/null && echo "screen at the failure: $out/failure.png"
     echo "--- demo output"
     cat "$out/demo.log" 2> /dev/null
     exit 1
 }
+# shellcheck source=../support/x_helpers.sh
+. "$(dirname "$0")/../support/x_helpers.sh"
+need_tools Xvfb xdotool xwininfo import identify convert compare
 
-# Xvfb chooses a free display number and writes it when it is ready.
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3> "$out/display" 2> "$out/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 300); do
-    [ -s "$out/display" ] && break
-    sleep 0.1
-done
-[ -s "$out/display" ] || { cat "$out/xvfb.log"; echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -n 1 "$out/display")"
+xvfb_pid=
+demo_pid=
+cleanup() {
+    end_process "$demo_pid"
+    end_process "$xvfb_pid"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+start_xvfb "$out" 1600x1200x24
 echo "display $DISPLAY"
-
-# Waits until a window whose name matches appears (up to 60 s: a loaded
-# machine starts slowly); prints its id.
-wait_window() {
-    local id
-    for _ in $(seq 600); do
-        id=$(xdotool search --name "$1" 2> /dev/null | head -n 1)
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
-}
-
-# Checks that a screenshot is not one flat colour.
-check_drawn() {
-    local colours
-    colours=$(identify -format '%k' "$1") || fail "cannot read $1"
-    echo "$(basename "$1"): $colours colours"
-    [ "$colours" -ge "$2" ] || fail "$1 looks blank ($colours colours)"
-}
 
 # Checks a window's place and client size.
 check_geometry() {
@@ -80,60 +46,79 @@ check_geometry() {
         fail "$name should be at $want_x,$want_y size ${want_w}x$want_h"
 }
 
+# The brightness (0 to 1) of a region of a picture, or of one pixel.
+brightness() { convert "$1[$2]" -format '%[fx:mean]' info: 2> /dev/null; }
+
+# A pull-down of the menu bar is open while its title is highlighted: dark
+# where the bar is otherwise white. The menu's title sits at x from LEFT.
+menu_open() {
+    window_shot "$main" "$out/menu-open.png" &&
+        below "$(brightness "$out/menu-open.png" "80x14+$(($1 + 4))+3")" 0.5
+}
+# The log window follows the end of a log longer than itself: the scroll
+# bar's thumb reaches the window's bottom.
+thumb_at_bottom() {
+    window_shot "$log" "$1" &&
+        below "$(brightness "$1" "1x1+$((log_width - 3))+$((log_height - 3))")" 0.6
+}
+# Scrolled back: the bottom of the scroll bar shows the track.
+thumb_up() {
+    window_shot "$log" "$out/log-scrolled.png" &&
+        above "$(brightness "$out/log-scrolled.png" "1x1+$((log_width - 3))+$((log_height - 3))")" 0.8
+}
+
 SDL_AUDIODRIVER=dummy "$demo" > "$out/demo.log" 2>&1 &
 demo_pid=$!
+watched_pid=$demo_pid
 
-main=$(wait_window '^VUVEVODIRO demo$') || fail "the demo's window did not appear"
+wait_window 'VUVEVODIRO demo'; main=$window
 eval "$(xdotool getwindowgeometry --shell "$main")"
 main_x=$X main_y=$Y
 [ "$WIDTH" -eq 640 ] && [ "$HEIGHT" -eq 500 ] || fail "the main window is ${WIDTH}x$HEIGHT, not 640x500"
-sleep 0.5
-import -window "$main" "$out/main.png"
+wait_for 60 "the demo's window to show the plasma" shot_with_colours "$main" "$out/main.png" 100
 
-# The log window from the keyboard.
-xdotool windowfocus --sync "$main"
-xdotool key --delay 150 alt+v l
-sleep 0.3
-import -window "$main" "$out/menu-open.png"
-xdotool key s
-log=$(wait_window '^Logging your application huh') || fail "the log window did not open"
+# The log window from the keyboard: VuveVodiro's pull-down, Logging, Show.
+focus "$main"
+xdotool key alt+v
+wait_for 30 "the VuveVodiro menu to open" menu_open 52
+xdotool key l s
+wait_window 'Logging your application huh :)'; log=$window
 
 # The monitor window with the mouse: VuveVodiro on the bar, Monitor in its
 # popup, Show Monitor in the submenu.
 xdotool mousemove $((main_x + 70)) $((main_y + 10)) click 1
-sleep 0.2
+wait_for 30 "the VuveVodiro menu to open by the mouse" menu_open 52
 xdotool mousemove $((main_x + 70)) $((main_y + 50)) click 1
-sleep 0.2
+monitor_item_open() { window_shot "$main" "$out/menu-monitor.png" &&
+    below "$(brightness "$out/menu-monitor.png" "100x14+60+43")" 0.5; }
+wait_for 30 "the Monitor submenu to open" monitor_item_open
 xdotool mousemove $((main_x + 225)) $((main_y + 52)) click 1
-monitor=$(wait_window "^Monitor some value's$") || fail "the monitor window did not open"
+wait_window "Monitor some value's"; monitor=$window
 xdotool mousemove $((main_x + 320)) $((main_y + 300))
-sleep 1
 
 # Space logs a line in the demo: enough lines to scroll the log window.
-xdotool windowfocus --sync "$main"
-for _ in $(seq 25); do xdotool key space; done
-sleep 0.5
-
-import -window "$log" "$out/log-window.png"
-import -window "$monitor" "$out/monitor-window.png"
-import -window root "$out/screen.png"
+focus "$main"
+xdotool key --repeat 25 --delay 20 space
+eval "$(xdotool getwindowgeometry --shell "$log")"
+log_x=$X log_y=$Y log_width=$WIDTH log_height=$HEIGHT
+wait_for 60 "the log window to follow a log longer than itself" thumb_at_bottom "$out/log-window.png"
+wait_for 30 "the monitor window to show its values" shot_with_colours "$monitor" "$out/monitor-window.png" 2
+window_shot root "$out/screen.png" || fail "no picture of the screen"
 
 # The wheel scrolls the log window back.
-eval "$(xdotool getwindowgeometry --shell "$log")"
-xdotool mousemove $((X + 200)) $((Y + 140)) click --repeat 5 4
-sleep 1
-import -window "$log" "$out/log-scrolled.png"
+xdotool mousemove $((log_x + 200)) $((log_y + 140)) click --repeat 5 4
+wait_for 30 "the wheel to scroll the log window back" thumb_up
 changed=$(compare -metric AE "$out/log-window.png" "$out/log-scrolled.png" null: 2>&1)
 echo "log window scrolled: $changed pixels changed"
 [ "${changed%% *}" -gt 1000 ] 2> /dev/null || fail "the wheel did not scroll the log window"
 
 check_geometry "log window" "$log" $((main_x + 640)) "$main_y" 400 280
 check_geometry "monitor window" "$monitor" "$main_x" $((main_y + 500 + 20)) 640 280
-check_drawn "$out/main.png" 100
-check_drawn "$out/menu-open.png" 100
-check_drawn "$out/log-window.png" 2
-check_drawn "$out/monitor-window.png" 2
-check_drawn "$out/screen.png" 100
+for shot in main menu-open screen; do
+    colours=$(colour_count "$out/$shot.png")
+    echo "$shot.png: $colours colours"
+    [ "${colours:-0}" -ge 100 ] || fail "$shot.png looks blank ($colours colours)"
+done
 
 # The log window shows the log, the monitor the watched values: both have
 # dark text on white.
@@ -144,13 +129,11 @@ for shot in log-window monitor-window; do
 done
 
 # File > Exit ends the demo normally.
-xdotool windowfocus --sync "$main"
-xdotool key --delay 150 alt+f x
-for _ in $(seq 100); do
-    kill -0 "$demo_pid" 2> /dev/null || break
-    sleep 0.1
-done
-kill -0 "$demo_pid" 2> /dev/null && fail "File > Exit did not end the demo"
+focus "$main"
+xdotool key alt+f x
+watched_pid=
+demo_ended() { ! kill -0 "$demo_pid" 2> /dev/null; }
+wait_for 10 "File > Exit to end the demo" demo_ended
 wait "$demo_pid"
 status=$?
 demo_pid=

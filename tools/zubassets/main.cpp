@@ -1,10 +1,10 @@
 // zubassets OUTDIR CONTENTDIR
 //
-// Writes the interface files into OUTDIR/interface and, for every folder of
-// CONTENTDIR that holds an info.txt, the category's pictures, its info.txt and
-// question.txt and the pictures its questions name into OUTDIR/<folder>, and
-// the names of those files, one a line in archive order, into
-// OUTDIR/<folder>.files for the build to pack.
+// Writes, for every folder of CONTENTDIR that holds an info.txt, the
+// category's pictures, its info.txt and question.txt and the pictures its
+// questions name into OUTDIR/<folder>, and the names of those files, one a
+// line in archive order, into OUTDIR/<folder>.files for the build to pack;
+// then the interface files into OUTDIR/interface.
 // The output depends only on the inputs: every run writes the same bytes.
 #include <algorithm>
 #include <climits>
@@ -114,6 +114,14 @@ int main(int argc, char** argv) {
     }
     try {
         const fs::path outRoot = argv[1], contentDir = argv[2];
+        // The categories first: a question file the game would refuse stops
+        // the run before the long work of the interface.
+        std::vector<fs::path> categories;
+        for (const fs::directory_entry& e : fs::directory_iterator(contentDir))
+            if (e.is_directory() && fs::is_regular_file(e.path() / "info.txt")) categories.push_back(e.path());
+        std::sort(categories.begin(), categories.end());
+        for (const fs::path& c : categories) GenerateCategory(outRoot, c);
+
         const fs::path interface = outRoot / "interface";
         fs::create_directories(interface);
         GenerateFontSheet(interface);
@@ -121,12 +129,6 @@ int main(int argc, char** argv) {
         GenerateCursor(interface);
         GenerateSounds(interface);
         GenerateMusic(interface);
-
-        std::vector<fs::path> categories;
-        for (const fs::directory_entry& e : fs::directory_iterator(contentDir))
-            if (e.is_directory() && fs::is_regular_file(e.path() / "info.txt")) categories.push_back(e.path());
-        std::sort(categories.begin(), categories.end());
-        for (const fs::path& c : categories) GenerateCategory(outRoot, c);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zubassets: %s\n", e.what());
         return 1;
