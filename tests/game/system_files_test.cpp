@@ -86,22 +86,27 @@ TEST_F(SystemFilesTest, ARankFileInAnotherCaseIsTheCategorysOwnWhereNamesIgnoreC
     }
 }
 
-TEST_F(SystemFilesTest, ARankFileAnotherProgramHoldsIsAClearFatalErrorAndTheTableStays)
+TEST_F(SystemFilesTest, ARankFileAnotherProgramHoldsOpenKeepsAWholeTable)
 {
-    if (!testOnWindows)
-        GTEST_SKIP() << "Linux locks no file against being replaced: a program that holds the rank file open "
-                        "keeps its old copy, and the game's table replaces it";
     WriteInterface();
     WriteCategory();
     Start();
     EnterTable("OLD", 30);
     const Bytes stored = ReadFile("quiz.zbh");
     ASSERT_TRUE(HoldFileOpenExclusively("quiz.zbh"));
-    EXPECT_FATAL(EnterTable("NEW", 40), "cannot read rank quiz.zbh: another program has the file open");
-    ReleaseHeldFile();
-    EXPECT_EQ(ReadFile("quiz.zbh"), stored);
+    if (testOnWindows) {
+        // The file cannot be replaced while it is held: a clear message, the old table.
+        EXPECT_FATAL(EnterTable("NEW", 40), "cannot read rank quiz.zbh: another program has the file open");
+        ReleaseHeldFile();
+        EXPECT_EQ(ReadFile("quiz.zbh"), stored);
+        EXPECT_EQ(TableOf("quiz.zbk")[0].name, "OLD");
+    } else {
+        // Linux locks nothing: the new table takes the name, the holder keeps its old copy.
+        EnterTable("NEW", 40);
+        ReleaseHeldFile();
+        EXPECT_EQ(TableOf("quiz.zbk")[0].name, "NEW");
+    }
     EXPECT_FALSE(fs::exists("quiz.zbh.tmp"));
-    EXPECT_EQ(TableOf("quiz.zbk")[0].name, "OLD");
 }
 
 TEST_F(SystemFilesTest, AReadOnlyRankFileKeepsItsTableWhereTheSystemKeepsReadOnlyFiles)

@@ -39,8 +39,8 @@ void ReleaseReserved(void* memory, size_t size);
 // file system (Windows).
 bool MakeNamedPipe(const std::string& name);
 
-// Holds the file open as another program would that shares it with no one
-// (Windows: no sharing at all; it cannot be replaced or removed meanwhile),
-// until ReleaseHeldFile. False where the system knows no such thing (Linux).
+// Holds the file open as another program would that shares it with no one,
+// until ReleaseHeldFile. On Windows it then cannot be replaced or removed;
+// Linux knows no such lock, and the file is merely open.
 bool HoldFileOpenExclusively(const std::string& name);
 void ReleaseHeldFile();

@@ -81,5 +81,19 @@ void ReleaseReserved(void* memory, size_t size) { munmap(memory, size); }
 
 bool MakeNamedPipe(const std::string& name) { return mkfifo(name.c_str(), 0600) == 0; }
 
-bool HoldFileOpenExclusively(const std::string&) { return false; }
-void ReleaseHeldFile() {}
+namespace {
+int heldFile = -1;
+}
+
+bool HoldFileOpenExclusively(const std::string& name)
+{
+    ReleaseHeldFile();
+    heldFile = open(name.c_str(), O_RDWR);
+    return heldFile >= 0;
+}
+
+void ReleaseHeldFile()
+{
+    if (heldFile >= 0) close(heldFile);
+    heldFile = -1;
+}
