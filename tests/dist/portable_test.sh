@@ -20,10 +20,6 @@ objdump=$3
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 note() { echo "portable: $*"; }
-# shellcheck source=../support/x_helpers.sh
-. "$(dirname "$0")/../support/x_helpers.sh"
-# shellcheck source=../support/play_helpers.sh
-. "$(dirname "$0")/../support/play_helpers.sh"
 # shellcheck source=../support/wine_helpers.sh
 . "$(dirname "$0")/../support/wine_helpers.sh"
 

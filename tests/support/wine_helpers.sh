@@ -1,7 +1,12 @@
 # Shell helpers for the tests that run Windows programs of the build under
-# Wine in an X display. Sourced after x_helpers.sh (the waits, the display,
-# watched_pid); the caller defines fail. WINEPREFIX names the test run's
-# prefix.
+# Wine in an X display, over those of x_helpers.sh (the waits, the display,
+# watched_pid) and play_helpers.sh, which it sources. Sourced; the caller
+# defines fail. WINEPREFIX names the test run's prefix.
+
+# shellcheck source=x_helpers.sh
+. "$(dirname "${BASH_SOURCE[0]}")/x_helpers.sh"
+# shellcheck source=play_helpers.sh
+. "$(dirname "${BASH_SOURCE[0]}")/play_helpers.sh"
 
 xvfb_pid=""
 

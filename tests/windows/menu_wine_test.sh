@@ -15,10 +15,6 @@ dlls=$2
 out=$3
 
 fail() { echo "FAIL: $*" >&2; timeout 30 import -window root "$out/failure.png" 2>/dev/null; exit 1; }
-# shellcheck source=../support/x_helpers.sh
-. "$(dirname "$0")/../support/x_helpers.sh"
-# shellcheck source=../support/play_helpers.sh
-. "$(dirname "$0")/../support/play_helpers.sh"
 # shellcheck source=../support/wine_helpers.sh
 . "$(dirname "$0")/../support/wine_helpers.sh"
 need_tools wine wineserver Xvfb xdotool xwininfo import
