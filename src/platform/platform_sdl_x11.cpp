@@ -9,6 +9,7 @@
 // for one in a loop for ever. So the handler here says what happened in one
 // line and ends the process at once, with no exit handler run: the server
 // that kept the display's mode is gone with it.
+#include <csignal>
 #include <unistd.h>
 
 #include <X11/Xlib.h>
@@ -38,6 +39,10 @@ namespace {
 
 void SdlEndOnDisplayLoss()
 {
+    // A write to the broken connection raises SIGPIPE, which by default
+    // ends the process (status 141) before Xlib sees the error. Ignored,
+    // the write fails and Xlib hands the broken connection to the handler.
+    std::signal(SIGPIPE, SIG_IGN);
     // One handler for the process and the processes it forks: it serves
     // every connection, SDL's and the message box's own.
     XSetIOErrorHandler(OnDisplayLost);
