@@ -39,15 +39,16 @@ end_wine_test() {
     rm -rf "$work"
 }
 
-# window_of TITLE: true when a window has exactly this title; its id, width
-# and height in wid, width and height. (xwininfo: xdotool's search does not
-# see the UTF-8 titles.)
+# window_of TITLE: true when a shown window has exactly this title; its id,
+# width and height in wid, width and height.
 window_of() {
-    local line
-    line=$(timeout 30 xwininfo -root -tree 2>/dev/null | grep -F "\"$1\":" | head -n1)
-    [ -n "$line" ] || return 1
-    wid=$(echo "$line" | awk '{print $1}')
-    read -r width height < <(echo "$line" | sed -n 's/.* \([0-9]*\)x\([0-9]*\)+.*/\1 \2/p')
+    local info
+    wid=$(window_named "$1")
+    [ -n "$wid" ] || return 1
+    info=$(timeout 30 xwininfo -id "$wid" 2>/dev/null) || return 1
+    width=$(echo "$info" | awk '/Width:/ {print $2}')
+    height=$(echo "$info" | awk '/Height:/ {print $2}')
+    [ -n "$width" ] && [ -n "$height" ]
 }
 
 # The screen's picture as raw bytes in $work/NAME.rgb; whether the screen

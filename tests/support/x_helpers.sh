@@ -72,12 +72,21 @@ start_xvfb() {
 # display.
 start_display() { [ -n "${DISPLAY:-}" ] || start_xvfb "$work"; }
 
-# The id of the window whose title is exactly TITLE, or nothing; xwininfo,
-# since xdotool's search does not see the UTF-8 titles SDL sets. Every call
-# to the server has a time limit of its own: a server that stops answering
-# fails the wait around it rather than hanging the test.
+# The id of the shown window whose title is exactly TITLE, or nothing;
+# xwininfo, since xdotool's search does not see the UTF-8 titles SDL sets.
+# A window that is not viewable is passed over: SDL makes its window again
+# (twice, at the game's start) when its renderer needs another kind, and the
+# hidden windows it drops already have the title. Every call to the server
+# has a time limit of its own: a server that stops answering fails the wait
+# around it rather than hanging the test.
 window_named() {
-    timeout 30 xwininfo -root -tree 2>/dev/null | grep -F "\"$1\":" | awk '{print $1}' | head -n1
+    local id
+    for id in $(timeout 30 xwininfo -root -tree 2>/dev/null | grep -F "\"$1\":" | awk '{print $1}'); do
+        if timeout 30 xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+            echo "$id"
+            return 0
+        fi
+    done
 }
 has_window() { [ -n "$(window_named "$1")" ]; }
 
