@@ -19,6 +19,7 @@
 # output folder.
 #
 # usage: play_wine_test.sh ZUB_EXE DLL_FOLDER INTERFACE_ZUB HOST_ZUBPACK OUTPUT_FOLDER
+#                          SCREEN_PLACES_EXE
 # WINEPREFIX names the test run's prefix; every Wine process this test
 # starts ends with it (wineserver -k), however the test ends.
 set -u
@@ -28,15 +29,23 @@ dlls=$2
 interface=$3
 zubpack=$4
 out=$5
+screen_places_exe=$6
 skip=77
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "${work:-}" ] && [ -f "$work/shot.png" ]; then
+        cp "$work/shot.png" "$out/failure.png" && echo "the last picture: $out/failure.png" >&2
+    fi
+    exit 1
+}
 note() { echo "e2e-wine: $*"; }
 # shellcheck source=../support/wine_helpers.sh
 . "$(dirname "$0")/../support/wine_helpers.sh"
 
 [ -f "$zub_exe" ] || fail "no zub.exe at $zub_exe"
 [ -x "$zubpack" ] || fail "no zubpack of the build machine at $zubpack"
+[ -f "$screen_places_exe" ] || fail "no screen_places.exe at $screen_places_exe"
 [ -f "$interface" ] || { echo "SKIP: no stock interface archive at $interface"; exit $skip; }
 need_tools wine wineserver winepath xdotool xwininfo import Xvfb od cmp
 wine_environment
@@ -71,44 +80,19 @@ ended() {
     wait_end "$1"
 }
 
-# settled NAME: the screen stood still between two pictures, the last in NAME.
-settled() {
-    grab_screen "$1" || return 1
-    sleep 0.2
-    same_as "$1"
-}
-# poll SECONDS COMMAND...: true when COMMAND holds within SECONDS.
-poll() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
-
-# Enter once the prompt is up: a key that comes while the game still loads
-# is discarded, so Down and Up show whether the menu answers.
-enter_menu_when_up() {
-    local deadline=$((SECONDS + 90))
-    while [ "$SECONDS" -lt "$deadline" ]; do
-        kill -0 "$zub_pid" 2>/dev/null || fail "the game ended on the start screen"
-        press Return
-        poll 10 settled before || continue
-        press Down
-        poll 3 changed_from before || continue
-        press Up
-        poll 3 same_as before && return
-    done
-    fail "the menu never answered"
-}
+# The screens, as the Linux tests know them: the backgrounds out of the
+# interface archive, the places from the game's layout as screen_places.exe
+# prints them (with the line ends of Windows).
+windows_screen_places() { wine "$screen_places_exe" 2>/dev/null | tr -d '\r'; }
+load_screens "$zubpack" windows_screen_places "$interface"
+[ -n "${prompt_box:-}" ] || fail "screen_places.exe printed no places"
 
 # play_game FOLDER NAME: a game of the only category, all ten answered right
 # at once, NAME typed, the table shown, the game left through Quit.
 play_game() {
     wait_for 120 "the game window" window_of "$title"
     timeout 30 xdotool windowfocus --sync "$wid" 2>/dev/null || true
-    enter_menu_when_up
+    enter_menu
     shot "$2-1-menu"
     # The category choice and back, then a new game.
     press Down Return Return Up Return
@@ -177,7 +161,7 @@ note "4: Alt+F4"
 start_game "$folder" close
 wait_for 120 "the game window" window_of "$title"
 timeout 30 xdotool windowfocus --sync "$wid" 2>/dev/null || true
-enter_menu_when_up
+enter_menu
 press alt+F4
 ended "the game did not end on Alt+F4"
 [ "$status" -eq 0 ] || fail "status $status after Alt+F4, 0 expected"
@@ -187,7 +171,7 @@ note "5: the end of the session"
 start_game "$folder" session
 wait_for 120 "the game window" window_of "$title"
 timeout 30 xdotool windowfocus --sync "$wid" 2>/dev/null || true
-enter_menu_when_up
+enter_menu
 timeout 60 wine wineboot --end-session >/dev/null 2>&1
 ended "the game did not end with the session"
 [ "$status" -eq 0 ] || fail "status $status at the end of the session, 0 expected"
