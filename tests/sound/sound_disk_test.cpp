@@ -144,15 +144,21 @@ protected:
         values.resize(static_cast<size_t>(in.gcount()) / 2);
         return values;
     }
-    // The device may mix seconds of silence before a module starts (on a
-    // slow machine, and always under Wine): waits for `seconds` and this much
-    // more, then reads `seconds` from the first audible value on. (The file
+    // The device mixes as fast as it can from its opening on, so seconds of
+    // silence can come before a module starts (on a slow or busy machine,
+    // and always under Wine); all of it was written before the module was
+    // played, that is before this is called. Waits for `seconds` more than
+    // the output holds now, with a second of slack for the mixer's buffers,
+    // then reads `seconds` from the first audible value on. (The file
     // cannot be read while the device writes it on Windows.)
-    static constexpr double leadingSilence = 10;
     std::vector<int16_t> WaitStopAndReadSound(double seconds)
     {
-        if (!WaitForOutput(seconds + leadingSilence)) return {};
-        const std::vector<int16_t> all = StopAndRead(seconds + leadingSilence);
+        std::error_code error;
+        const uintmax_t written = fs::file_size(output, error);
+        const double silence = error ? 0 : double(written) / outputFrameBytes / outputRate;
+        const double total = silence + seconds + 1;
+        if (!WaitForOutput(total)) return {};
+        const std::vector<int16_t> all = StopAndRead(total);
         const auto audible = std::find_if(all.begin(), all.end(), [](int16_t v) { return v != 0; });
         const size_t start = size_t(audible - all.begin());
         const size_t count = std::min(all.size() - start, static_cast<size_t>(seconds * outputRate) * 2);
