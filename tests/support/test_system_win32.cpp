@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "platform/platform_win32_text.h"
 
@@ -50,9 +51,17 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     startup.hStdOutput = writeEnd;
     startup.hStdError = writeEnd;
     PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessW(WideText(program).c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
-                                        nullptr, nullptr, &startup, &process);
+    // A start that fails (Wine's, on a busy machine, is suspected of it) is
+    // tried twice more; a program that never starts says why in the output.
+    BOOL started = FALSE;
+    DWORD error = 0;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        started = CreateProcessW(WideText(program).c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                 nullptr, &startup, &process);
+        if (!started) error = GetLastError();
+    }
     CloseHandle(writeEnd);
+    if (!started) run.output = "cannot start " + program + ": Windows error " + std::to_string(error) + "\n";
     if (started) {
         char buffer[4096];
         DWORD n = 0;
