@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -52,7 +53,7 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     startup.hStdError = writeEnd;
     PROCESS_INFORMATION process{};
     // A start that fails (Wine's, on a busy machine, is suspected of it) is
-    // tried twice more; a program that never starts says why in the output.
+    // tried twice more; a program that never starts says why.
     BOOL started = FALSE;
     DWORD error = 0;
     for (int attempt = 0; attempt < 3 && !started; ++attempt) {
@@ -61,7 +62,12 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
         if (!started) error = GetLastError();
     }
     CloseHandle(writeEnd);
-    if (!started) run.output = "cannot start " + program + ": Windows error " + std::to_string(error) + "\n";
+    if (!started) {
+        // In the output, and on the test's own error stream for the checks
+        // that look at the status only.
+        run.output = "cannot start " + program + ": Windows error " + std::to_string(error) + "\n";
+        std::fputs(run.output.c_str(), stderr);
+    }
     if (started) {
         char buffer[4096];
         DWORD n = 0;
