@@ -22,9 +22,7 @@ out=$6
 case_name=""
 fail() {
     echo "FAIL: ${case_name:+$case_name: }$*" >&2
-    if [ -n "${work:-}" ] && [ -f "$work/shot.png" ]; then
-        cp "$work/shot.png" "$out/$case_name-failure.png" && echo "the last picture: $out/$case_name-failure.png" >&2
-    fi
+    keep_last_picture "$out/$case_name-failure.png"
     [ -s "$out/$case_name.stderr" ] && { echo "--- its standard error" >&2; cat "$out/$case_name.stderr" >&2; }
     exit 1
 }

@@ -20,9 +20,7 @@ screen_places=$5
 
 fail() {
     echo "FAIL: $*" >&2
-    if [ -n "${work:-}" ] && [ -f "$work/shot.png" ]; then
-        cp "$work/shot.png" "$out/failure.png" && echo "the last picture: $out/failure.png" >&2
-    fi
+    keep_last_picture "$out/failure.png"
     for log in "$out"/*.stderr; do [ -s "$log" ] && { echo "--- $log" >&2; cat "$log" >&2; }; done
     exit 1
 }

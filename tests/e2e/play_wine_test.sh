@@ -34,9 +34,7 @@ skip=77
 
 fail() {
     echo "FAIL: $*" >&2
-    if [ -n "${work:-}" ] && [ -f "$work/shot.png" ]; then
-        cp "$work/shot.png" "$out/failure.png" && echo "the last picture: $out/failure.png" >&2
-    fi
+    keep_last_picture "$out/failure.png"
     exit 1
 }
 note() { echo "e2e-wine: $*"; }

@@ -115,6 +115,15 @@ focus() {
     wait_for 30 "the window $1 to take the focus" take_focus "$1"
 }
 
+# keep_last_picture FILE: for a failing test, its last picture of the
+# screen ($work/shot.png, when it took one) kept as FILE and named on
+# standard error.
+keep_last_picture() {
+    if [ -n "${work:-}" ] && [ -f "$work/shot.png" ]; then
+        cp "$work/shot.png" "$1" && echo "the last picture: $1" >&2
+    fi
+}
+
 # The number of colours in a picture.
 colour_count() { identify -format '%k' "$1" 2>/dev/null; }
 
