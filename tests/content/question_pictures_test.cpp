@@ -156,7 +156,8 @@ TEST(QuestionPictures, EveryFlagHasALightEdgeThatShowsItsDarkBands) {
         const char* name;
         int x, y, dx, dy;
     };
-    const Side sides[] = {{"top", 64, 0, 0, 1}, {"bottom", 64, 127, 0, -1}, {"left", 0, 64, 1, 0}, {"right", 127, 64, -1, 0}};
+    const Side sides[] = {
+        {"top", 64, 0, 0, 1}, {"bottom", 64, 127, 0, -1}, {"left", 0, 64, 1, 0}, {"right", 127, 64, -1, 0}};
     int flags = 0;
     for (const fs::path& name : ListFiles(folder)) {
         if (!name.filename().string().starts_with("flag_")) continue;

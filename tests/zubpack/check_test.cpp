@@ -234,6 +234,34 @@ TEST_F(CheckTest, AnswersGivenAwayAreWarnedAndStillPlay)
         {"inside a number", "What is 0.3 times 10?|2|3|30|0|\n", ""},
         {"the article, not the letter", "A grade above B is?|2|A|C|0|\n", ""},
         {"the question names the choices", "Is 0.1 + 0.2 exactly 0.3?/True or false?|2|True|False|1|\n", ""},
+        // A word of the right answer in the question that no other answer has
+        // points at the answer as plainly as the whole answer would.
+        {"one word of the answer", "Where was the Xerox Alto/built?|4|Xerox PARC|Bell Labs|SRI|MIT|0|\n",
+         "the right answer (\"Xerox PARC\") alone shares the word \"xerox\" with the question"},
+        {"case ignored", "BASIC was created at/which college?|3|Dartmouth College|MIT|Stanford|0|\n",
+         "alone shares the word \"college\""},
+        {"a plural s", "Live coding battles of/shaders are called?|3|Shader Showdown|Code Wars|Pixel Duel|0|\n",
+         "alone shares the word \"shader\""},
+        {"a plural es", "Which tool finds bugs/in classes?|3|Class checker|Linter|Profiler|0|\n",
+         "alone shares the word \"class\""},
+        {"split at a hyphen", "Which balanced tree colours/its nodes red and black?|4|AVL tree|B-tree|Splay tree|"
+                              "Red-black tree|3|\n",
+         "alone shares the word \"black\""},
+        {"two words", "Which Haskell is the/logician Curry?|3|Haskell Curry|Alonzo Church|Kurt Goedel|0|\n",
+         "alone shares the words \"haskell\", \"curry\""},
+        {"a word the others have left out", "Which tracker plays/impulse files?|3|Impulse Tracker|Fast Tracker|"
+                                            "Protracker|0|\n",
+         "alone shares the word \"impulse\""},
+        {"a word every answer shares", "Which tracker came/first?|3|Impulse Tracker|Fast Tracker|Scream Tracker|0|\n",
+         ""},
+        {"a wrong answer has the word too", "The Python language is/named after?|3|Monty Python|The python snake|"
+                                            "A Dutch town|0|\n",
+         ""},
+        {"words of three letters or fewer", "Which bus of the PC/is oldest?|3|ISA bus|PCI|AGP|0|\n", ""},
+        {"function words", "What came after/the first film?|3|After Hours|Taxi Driver|Mean Streets|0|\n", ""},
+        {"another answer named whole", "Say true or false,/fire is hot.|2|Quite true|False|0|\n", ""},
+        {"inside another word", "Which film is/a screenplay?|2|Play Time|Jaws|0|\n", ""},
+        {"another ending than a plural", "Which lamp is/brightest?|3|Bright light|Dim bulb|Neon tube|0|\n", ""},
     };
     for (const GiveawayCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -249,50 +277,6 @@ TEST_F(CheckTest, AnswersGivenAwayAreWarnedAndStillPlay)
         EXPECT_TRUE(report.problems[0].warning);
         EXPECT_NE(report.problems[0].message.find(c.warning), std::string::npos) << report.problems[0].message;
         EXPECT_TRUE(GameLoads());
-    }
-}
-
-// One word of the right answer in the question, where no other answer has
-// it, points at the answer as plainly as the whole answer would.
-TEST_F(CheckTest, AWordOnlyTheRightAnswerSharesWithTheQuestionIsWarned)
-{
-    const std::vector<GiveawayCase> cases = {
-        {"one word of the answer", "Where was the Xerox Alto/built?|4|Xerox PARC|Bell Labs|SRI|MIT|0|\n",
-         "the right answer (\"Xerox PARC\") alone shares the word \"xerox\" with the question"},
-        {"case ignored", "BASIC was created at/which college?|3|Dartmouth College|MIT|Stanford|0|\n",
-         "alone shares the word \"college\""},
-        {"a plural s", "Live coding battles of/shaders are called?|3|Shader Showdown|Code Wars|Pixel Duel|0|\n",
-         "alone shares the word \"shader\""},
-        {"a plural es", "Which tool finds bugs/in classes?|3|Class checker|Linter|Profiler|0|\n",
-         "alone shares the word \"class\""},
-        {"split at a hyphen", "Which balanced tree colours/its nodes red and black?|4|AVL tree|B-tree|Splay tree|Red-black tree|3|\n",
-         "alone shares the word \"black\""},
-        {"two words", "Which Haskell is the/logician Curry?|3|Haskell Curry|Alonzo Church|Kurt Goedel|0|\n",
-         "alone shares the words \"haskell\", \"curry\""},
-        {"a wrong answer shares a word only", "Which tracker plays/impulse files?|3|Impulse Tracker|Fast Tracker|Protracker|0|\n",
-         "alone shares the word \"impulse\""},
-        {"a word every answer shares", "Which tracker came/first?|3|Impulse Tracker|Fast Tracker|Scream Tracker|0|\n", ""},
-        {"a wrong answer has the word too", "The Python language is/named after?|3|Monty Python|The python snake|A Dutch town|0|\n",
-         ""},
-        {"words of three letters or fewer", "Which bus of the PC/is oldest?|3|ISA bus|PCI|AGP|0|\n", ""},
-        {"function words", "What came after/the first film?|3|After Hours|Taxi Driver|Mean Streets|0|\n", ""},
-        {"another answer named whole", "Say true or false:/fire is hot.|2|Quite true|False|0|\n", ""},
-        {"inside another word", "Which film is/a screenplay?|2|Play Time|Jaws|0|\n", ""},
-        {"another ending than a plural", "Which star is/brightest?|3|Bright Star|Sirius|Vega|1|\n", ""},
-    };
-    for (const GiveawayCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        const sCheckReport report = CheckLine(c.line);
-        EXPECT_EQ(report.Errors(), 0) << Listing(report);
-        std::vector<std::string> giveaways;
-        for (const sCheckProblem& problem : report.problems)
-            if (problem.message.find("glyph") == std::string::npos) giveaways.push_back(problem.message);
-        if (c.warning.empty()) {
-            EXPECT_TRUE(giveaways.empty()) << Listing(report);
-            continue;
-        }
-        ASSERT_EQ(giveaways.size(), 1u) << Listing(report);
-        EXPECT_NE(giveaways[0].find(c.warning), std::string::npos) << giveaways[0];
     }
 }
 
