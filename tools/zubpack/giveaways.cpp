@@ -104,7 +104,6 @@ bool StartsSentence(const String& text, size_t at)
     return at == 0 || (at >= 2 && text[at - 1] == ' ' && String(".?!:").find(text[at - 2]) != String::npos);
 }
 
-
 // The words of a text as the word rule compares them: split at everything
 // but letters and digits, lowered.
 std::vector<String> WordsOf(std::string_view text)
