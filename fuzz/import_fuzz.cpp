@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     sXlsxStyles styles;
     if (!ReadXlsxStyles(input, &styles)) Require(styles.formats.size() <= size);
-    styles.formats = {{}, {NumberShown::Date}, {NumberShown::Percent, 3}, {NumberShown::DateTime}};
+    styles.formats = {{}, {"dd mmmm yyyy"}, {"0.000%"}, {"yyyy-mm-dd h:mm:ss"}, {"#,##0.00 [$\xe2\x82\xac-407]"}};
     std::vector<std::string> shared;
     if (!ReadXlsxSharedStrings(input, &shared)) Require(shared.size() <= size);
     shared = {"question", "answer 1", "Answer 2", "correct"};

@@ -57,7 +57,7 @@ String OdsCellText(const pugi::xml_node& cell)
     if (type == "date") return AttributeNamed(cell, "date-value").value();
     if (type == "time") return AttributeNamed(cell, "time-value").value();
     if (!type.empty() && ParseStoredNumber(AttributeNamed(cell, "value").value(), &value))
-        return ShownNumber(value, {type == "percentage" ? NumberShown::Percent : NumberShown::General, 2});
+        return ShownNumber(value, {type == "percentage" ? "0.00%" : "General"});
     return "";
 }
 

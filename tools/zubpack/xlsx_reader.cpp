@@ -155,7 +155,8 @@ std::optional<String> CellValue(const pugi::xml_node& cell, const String& refere
     } else {
         double value = 0;
         const size_t style = AttributeNamed(cell, "s").as_uint();
-        const sNumberFormat format = style < styles.formats.size() ? styles.formats[style] : sNumberFormat{};
+        static const sNumberFormat general;
+        const sNumberFormat& format = style < styles.formats.size() ? styles.formats[style] : general;
         *text = ParseStoredNumber(stored, &value) ? ShownNumber(value, format, styles.date1904) : stored;
     }
     return std::nullopt;
@@ -210,7 +211,7 @@ std::optional<String> ReadXlsxStyles(std::string_view xml, sXlsxStyles* styles)
     std::map<unsigned, sNumberFormat> custom;
     for (pugi::xml_node format : ChildNamed(sheet, "numFmts").children())
         if (LocalName(format) == "numFmt")
-            custom[AttributeNamed(format, "numFmtId").as_uint()] = FormatOfCode(AttributeNamed(format, "formatCode").value());
+            custom[AttributeNamed(format, "numFmtId").as_uint()] = {AttributeNamed(format, "formatCode").value()};
     for (pugi::xml_node style : ChildNamed(sheet, "cellXfs").children()) {
         if (LocalName(style) != "xf") continue;
         const unsigned id = AttributeNamed(style, "numFmtId").as_uint();
