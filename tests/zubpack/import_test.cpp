@@ -509,11 +509,14 @@ TEST_F(ImportTest, AWorkbookWrittenByAnotherProgramImports)
     EXPECT_TRUE(Contains(run.output, "music.xlsx: the sheet 'Quiz' (2 of 2)\n")) << run.output;
     EXPECT_TRUE(Contains(run.output, "music.xlsx:2: the header row; the row above it is skipped")) << run.output;
 
-    // The first sheet holds no header row: the report says which sheet it read.
+    // The first sheet holds no header row: the next that has one is read,
+    // and the report says so.
     run = Zubpack("import music.xlsx -o other.txt");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(Contains(run.output, "music.xlsx: no row is a header row")) << run.output;
-    EXPECT_FALSE(fs::exists("other.txt"));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(Contains(run.output, "music.xlsx: the sheet 'Quiz' (2 of 2; 'Read me' has no header row)\n"))
+        << run.output;
+    EXPECT_EQ(ReadText("other.txt"), ReadText("question.txt"));
+    fs::remove("other.txt");
     run = Zubpack("import music.xlsx --sheet Answers -o other.txt");
     EXPECT_TRUE(Contains(run.output, "music.xlsx: it has no sheet 'Answers'; its sheets are 'Read me', 'Quiz'"))
         << run.output;
