@@ -210,6 +210,9 @@ TEST_F(GameTextTest, AComposedLineIsOneTheGameTakes)
         {{"Q", {"a", "b"}, 0, "dir\\x.png"}, "not a plain file name"},
         {{"Q", {"a", "b"}, 0, "a]b.png"}, "holds ']'"},
         {{"Q", {"a", "b"}, 0, std::string(200, 'p')}, "longer than 199 bytes"},
+        // Eight words end at 502 of 500, ten at 622: the first 30 of their 39 characters fit.
+        {{"Q", {"a", Words(8)}, 0, ""}, "answer 2 is about 1 character too long for its line"},
+        {{"Q", {Words(10), "b"}, 0, ""}, "answer 1 is about 9 characters too long for its line"},
     };
     for (const auto& [source, problem] : refused) {
         const auto found = ComposeQuestionLine(source, &line);
@@ -278,6 +281,11 @@ TEST_F(ImportTest, AFileWithoutTheNeededColumnsImportsNothing)
         std::string file, text, message;
     };
     const std::string xlsx = XlsxOfRows({{"question", "answer1", "answer2", "correct"}, {"Q", "a", "b", "1"}});
+    const std::string notesOnly = ZipBytes(XlsxParts(
+        {Worksheet("<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>How to use this workbook</t></is></c>"
+                   "<c r=\"C2\" t=\"inlineStr\"><is><t>v2</t></is></c></row>"),
+         Worksheet("")},
+        "", {"How to use", "Notes"}));
     const Case cases[] = {
         {"quiz.csv", "question,answer1,answer2\nQ,a,b\n", "quiz.csv:1: the header row has no column for the right answer"},
         {"quiz.csv", "Title\nquestion,answer1,answer2,correct,Answer1\n",
@@ -294,7 +302,16 @@ TEST_F(ImportTest, AFileWithoutTheNeededColumnsImportsNothing)
         {"quiz.csv", "question,answer1,answer2,correct\nQ,a|b,c,1\n", "no question could be imported"},
         {"quiz.csv", "", "quiz.csv: the file is empty"},
         {"quiz.csv", "\n,,\n", "quiz.csv: holds no questions"},
-        {"quiz.xlsx", xlsx.substr(0, xlsx.size() - 30), "quiz.xlsx: the file is damaged or cut short"},
+        {"quiz.xlsx", xlsx.substr(0, xlsx.size() - 30),
+         "quiz.xlsx: the file is damaged or cut short: its zip container has no directory at the end; save it "
+         "again from the spreadsheet, or use a backup"},
+        {"quiz.xlsx", XlsxOfRows({{"How to use this workbook"}, {"Write one question a row"}}),
+         "quiz.xlsx: the sheet 'Sheet1': no row is a header row that names a question column and two answer "
+         "columns; the columns are question, answer1 to answer8"},
+        {"quiz.xlsx", notesOnly,
+         "quiz.xlsx: no sheet has a header row that names a question column and two answer columns (the sheet "
+         "'How to use': the first row, 2, holds 'How to use this workbook', 'v2'; the sheet 'Notes' is empty); the "
+         "columns are question"},
         {"quiz.xlsx", "question,answer1,answer2,correct\n", "quiz.xlsx: not a spreadsheet file"},
         {"quiz.ods", xlsx, "quiz.ods: the sheet 'Sheet1'"},   // by its bytes, not its name: it imports
     };
@@ -432,15 +449,16 @@ TEST_F(ImportTest, AnOdsSheetImportsAsItShowsItsCells)
          "zubpack: import: 3 questions written to space.txt, 1 left out (row 8), 0 transliterated\n"});
 }
 
-// UTF-16 little-endian with its byte order mark, from ASCII and Latin-1
-// letters written in UTF-8.
-std::string Utf16(const std::string& utf8)
+// UTF-16, little-endian with its byte order mark unless told otherwise,
+// from ASCII and Latin-1 letters written in UTF-8.
+std::string Utf16(const std::string& utf8, bool mark = true, bool bigEndian = false)
 {
-    std::string out = "\xFF\xFE";
+    std::string out = mark ? "\xFF\xFE" : "";
     for (size_t i = 0; i < utf8.size(); ++i) {
         unsigned c = static_cast<unsigned char>(utf8[i]);
         if (c >= 0xC0) c = ((c & 0x1F) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F);
-        out += {char(c & 0xFF), char(c >> 8)};
+        if (bigEndian) out += {char(c >> 8), char(c & 0xFF)};
+        else out += {char(c & 0xFF), char(c >> 8)};
     }
     return out;
 }
@@ -464,6 +482,15 @@ TEST_F(ImportTest, CsvFilesWithSemicolonsTabsOrAnotherEncodingImport)
         // As a spreadsheet saves "Unicode text": UTF-16 and tabs.
         {Utf16("question\tanswer1\tanswer2\tcorrect\r\nS\u00e9same?\tOui\tNon\tOui\r\n"), "Sesame?|2|Oui|Non|0|\n",
          "quiz.csv: read as UTF-16 text\nquiz.csv: fields separated by tabs\n"},
+        // What one program saves as "UTF-16LE", and its big-endian kin: no mark.
+        {Utf16("question,answer1,answer2,correct\r\nS\u00e9same?,Oui,Non,2\r\n", false), "Sesame?|2|Oui|Non|1|\n",
+         "quiz.csv: read as UTF-16 text (without a byte order mark)\n"},
+        {Utf16("question,answer1,answer2,correct\r\nS\u00e9same?,Oui,Non,2\r\n", false, true),
+         "Sesame?|2|Oui|Non|1|\n", "quiz.csv: read as UTF-16 text (big-endian, without a byte order mark)\n"},
+        // A number in brackets names the answer; an explanation does not count.
+        {"Question (max 120 characters),Answer (1),Answer (2),Answer [3],Correct answer(s)\n"
+         "Which is the smallest prime?,2,1,3,1\n",
+         "Which is the smallest prime?|3|2|1|3|0|\n", "zubpack: import: 1 question written to question.txt, 0 left out"},
     };
     for (const Case& c : cases) {
         WriteText("quiz.csv", c.text);

@@ -209,6 +209,41 @@ TEST(XlsxReader, TheFirstSheetIsReadOrTheOneNamed)
     EXPECT_EQ(*fault, "it has no sheet 'Answers'; its sheets are 'Intro', 'Quiz'");
 }
 
+// A workbook of three sheets, the first hidden, in both kinds: the first
+// shown sheet is read unless --sheet names another, hidden or not; names
+// match without regard to case, beyond ASCII too.
+TEST(SheetFiles, HiddenSheetsAreSkippedUnlessNamed)
+{
+    const std::vector<std::string> names = {"Old", "Fragen Ü", "Łódź"};
+    const auto sheetWith = [](const std::string& text) {
+        return Worksheet("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + text + "</t></is></c></row>");
+    };
+    ZipParts xlsx = XlsxParts({sheetWith("old"), sheetWith("fragen"), sheetWith("lodz")}, "", names);
+    std::string& workbook = xlsx[2].bytes;
+    const std::string old = "<sheet name=\"Old\"";
+    workbook.replace(workbook.find(old), old.size(), old + " state=\"hidden\"");
+    ZipParts ods = OdsParts("<table:table table:name=\"Old\" table:style-name=\"ta2\"><table:table-row>"
+                            "<table:table-cell><text:p>old</text:p></table:table-cell></table:table-row></table:table>"
+                            "<table:table table:name=\"Fragen Ü\" table:style-name=\"ta1\"><table:table-row>"
+                            "<table:table-cell><text:p>fragen</text:p></table:table-cell></table:table-row></table:table>"
+                            "<table:table table:name=\"Łódź\"><table:table-row><table:table-cell>"
+                            "<text:p>lodz</text:p></table:table-cell></table:table-row></table:table>");
+    std::string& content = ods[1].bytes;
+    content.insert(content.find("<office:body>"),
+                   "<office:automatic-styles xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\">"
+                   "<style:style style:name=\"ta1\" style:family=\"table\"><style:table-properties "
+                   "table:display=\"true\"/></style:style><style:style style:name=\"ta2\" style:family=\"table\">"
+                   "<style:table-properties table:display=\"false\"/></style:style></office:automatic-styles>");
+    for (const std::string& file : {ZipBytes(xlsx), ZipBytes(ods)}) {
+        const sSheet first = ReadOk(file);
+        EXPECT_EQ(first.name, "Fragen Ü");
+        EXPECT_EQ(first.hidden, (std::vector<bool>{true, false, false}));
+        EXPECT_EQ(Shown(ReadOk(file, "Old").rows), (std::vector<std::string>{"1: A=old"}));
+        EXPECT_EQ(ReadOk(file, "fragen ü").name, "Fragen Ü");
+        EXPECT_EQ(ReadOk(file, "łÓDŹ").name, "Łódź");
+    }
+}
+
 // ---- .ods ----------------------------------------------------------------------------
 
 TEST(OdsReader, RepeatsParagraphsAndSpansAreReadAsTheSheetShowsThem)
@@ -333,6 +368,21 @@ TEST(QuestionRows, ColumnNamesMatchLoosely)
         {"correct", {ColumnRole::Correct}},
         {"Right answer", {ColumnRole::Correct}},
         {"Picture [file name]", {ColumnRole::Picture}},
+        {"Answer (3)", {ColumnRole::Answer, 3}},          // a lone number in brackets names the column
+        {"Option (3)", {ColumnRole::Answer, 3}},
+        {"Answer [3]", {ColumnRole::Answer, 3}},
+        {"Choice 2", {ColumnRole::Answer, 2}},
+        {"Question (max 120 characters)", {ColumnRole::Question}},
+        {"Option A", {ColumnRole::Answer, 1, true}},
+        {"answer_b", {ColumnRole::Answer, 2, true}},
+        {"C", {ColumnRole::Answer, 3, true}},
+        {"Choice H", {ColumnRole::Answer, 8, true}},
+        {"Option I", {}},                                  // the game has eight answers, A to H
+        {"Wrong answer 1", {ColumnRole::Wrong, 1}},
+        {"Incorrect answer 2", {ColumnRole::Wrong, 2}},
+        {"Wrong 3", {ColumnRole::Wrong, 3}},
+        {"Distractor (2)", {ColumnRole::Wrong, 2}},
+        {"Incorrect answer", {ColumnRole::Wrong, 1}},
         {"Time limit (sec)", {}},
         {"Answers", {}},
         {"answer", {}},
@@ -343,6 +393,7 @@ TEST(QuestionRows, ColumnNamesMatchLoosely)
         const sColumnRole found = RoleOfColumn(header);
         EXPECT_EQ(int(found.role), int(role.role)) << header;
         EXPECT_EQ(found.answer, role.answer) << header;
+        EXPECT_EQ(found.lettered, role.lettered) << header;
     }
 }
 
@@ -353,6 +404,7 @@ TEST(QuestionRows, TheRightAnswerIsItsNumberOrItsText)
         std::vector<std::string> answers;
         int index;              // -1: none
         std::string message;    // part of the problem, or of the note
+        bool lettered = false;  // the answers are options A, B, ...
     };
     const Case cases[] = {
         {"2", {"a", "b", "c"}, 1, ""},
@@ -373,9 +425,18 @@ TEST(QuestionRows, TheRightAnswerIsItsNumberOrItsText)
         {"a", {"a", "b", "A"}, 0, ""},         // the exact one before the one in another case
         {"x", {"x", "y", "x"}, -1, "which is answer 1 and 3"},
         {"", {"a", "b"}, -1, "names no right answer"},
+        {"B", {"x", "y", "z"}, 1, "", true},
+        {"c", {"x", "y", "z"}, 2, "", true},
+        {"Option B", {"x", "y", "z"}, 1, "", true},
+        {"E", {"w", "x", "y", "z"}, -1, "correct is 'E', but the row has options A to D", true},
+        {"Paris", {"Lyon", "Paris"}, 1, "", true},      // longer than a letter: an option's text
+        {"2", {"x", "y"}, 1, "", true},
+        {"A", {"B", "A"}, 0, "taken as option A ('B'), not as option B, which is written 'A'", true},
+        {"b", {"a", "b"}, 1, ""},                       // not lettered: the answer's text
+        {"étÉ", {"a", "ÉTé"}, 1, ""},   // case folded beyond ASCII
     };
     for (const Case& c : cases) {
-        const sRightAnswer right = ReadRightAnswer(c.correct, c.answers);
+        const sRightAnswer right = ReadRightAnswer(c.correct, c.answers, c.lettered);
         EXPECT_EQ(right.index, c.index) << c.correct;
         const std::string said = right.problem ? *right.problem : right.note ? *right.note : "";
         EXPECT_EQ(right.problem.has_value(), c.index < 0) << c.correct;

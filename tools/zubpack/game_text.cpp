@@ -467,7 +467,8 @@ std::optional<String> ComposeQuestionLine(const sQuestionSource& question, Strin
             return "answer " + std::to_string(i + 1) +
                    (question.answers[i].find('\n') == String::npos
                         ? " is about " + std::to_string(CharactersTooMany(question.answers[i])) +
-                              " characters too long for its line"
+                              (CharactersTooMany(question.answers[i]) == 1 ? " character" : " characters") +
+                              " too long for its line"
                         : " does not fit its line: " + *problem);
     }
     String reference;
