@@ -100,6 +100,7 @@ TEST(SheetValues, NumbersAreWrittenAsTheSheetShowsThem)
         {2.5, "# ?/?", "2 1/2"},
         {0.75, "?/?", "3/4"},
         {3, "# ?/?", "3"},
+        {6.02214076e23, "# ?/?", "6.02214076E+23"},   // beyond the digits kept: no fraction
         {-4.99, "$#,##0.00_);($#,##0.00)", "($4.99)"},
         {25404, "yyyy-mm-dd", "1969-07-20"},
         {25404, "d mmmm yyyy", "20 July 1969"},
@@ -127,6 +128,7 @@ TEST(SheetValues, NumbersAreWrittenAsTheSheetShowsThem)
         {42, "0;0;0;@", "42"},
         {3, "General\" kg\"", "3 kg"},
         {3, "\"day \"0", "day 3"},              // letters in quotes are text
+        {3, "0\\", "3"},                        // an escape at the end escapes nothing
     };
     for (const Case& c : cases)
         EXPECT_EQ(ShownNumber(c.value, {c.code}, c.date1904), c.shown) << c.value << " in " << c.code;

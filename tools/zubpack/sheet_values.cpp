@@ -262,7 +262,7 @@ std::vector<sSection> ParseCode(std::string_view code)
                 continue;
             }
             if (c == '\\' || c == '_' || c == '*') {
-                ++at;
+                at = std::min(at + 1, code.size() - 1);
                 continue;
             }
             if (c == '[') {
@@ -346,6 +346,8 @@ String PlacedWhole(const String& whole, const std::vector<char>& slots, bool gro
 // denominator the code writes, "# ?/8").
 String FormatFraction(double value, const sSection& section)
 {
+    // Beyond the digits a sheet keeps there is no fraction to show.
+    if (value >= 1e15) return General(value);
     const std::vector<sPart>& parts = section.parts;
     size_t slash = 0;
     while (parts[slash].kind != Part::Fraction) ++slash;
