@@ -622,6 +622,12 @@ TEST_F(ImportTest, TheLayoutsOfOtherQuizToolsImportAndPlay)
          {"quiz.csv:4: left out: it names no right answer: its correct answer cell is empty\n",
           "2 questions written to cat/question.txt"},
          "Jupiter"},
+        {"numbered answers beside a count of wrong answers",
+         "Question,Answer 1,Answer 2,Correct,Wrong\n"
+         "Which planet is largest?,Jupiter,Mars,1,12\n",
+         "Which planet is largest?|2|Jupiter|Mars|0|\n",
+         {"quiz.csv:1: left aside, as the game has no use for them: 'Wrong' (the answers are in the answer columns)\n"},
+         "Jupiter"},
         {"distractors, more than eight answers",
          "Question,Correct,Distractor 1,Distractor 2,Distractor 3,Distractor 4,Distractor 5,Distractor 6,"
          "Distractor 7,Distractor 8\n"

@@ -385,6 +385,8 @@ TEST(QuestionRows, ColumnNamesMatchLoosely)
         {"Wrong 3", {ColumnRole::Wrong, 3}},
         {"Distractor (2)", {ColumnRole::Wrong, 2}},
         {"Incorrect answer", {ColumnRole::Wrong, 1}},
+        {"Question (1)", {ColumnRole::Question}},         // a number that names nothing is an explanation
+        {"Correct answer (2)", {ColumnRole::Correct}},
         {"Time limit (sec)", {}},
         {"Answers", {}},
         {"answer", {}},

@@ -27,9 +27,10 @@ bool IsDash(std::string_view text, size_t at, size_t* length)
 }
 
 // The letters and digits of a header before any explanation, lower case:
-// "Answer 1 - max 75 characters" is "answer1". A lone number in brackets
-// is part of the name: "Answer (3)" and "Answer [3]" are "answer3".
-String ColumnKey(std::string_view header)
+// "Answer 1 - max 75 characters" is "answer1". With `bracketNumber`, a
+// lone number in brackets is part of the name: "Answer (3)" and
+// "Answer [3]" are "answer3".
+String ColumnKey(std::string_view header, bool bracketNumber = false)
 {
     String number;
     const size_t bracket = header.find_first_of("([");
@@ -38,7 +39,8 @@ String ColumnKey(std::string_view header)
         const String inside = TrimSpace(header.substr(bracket + 1, close == std::string_view::npos
                                                                         ? std::string_view::npos
                                                                         : close - bracket - 1));
-        if (!inside.empty() && inside.size() <= 3 && inside.find_first_not_of("0123456789") == String::npos)
+        if (bracketNumber && !inside.empty() && inside.size() <= 3 &&
+            inside.find_first_not_of("0123456789") == String::npos)
             number = inside;
         header = header.substr(0, bracket);
     }
@@ -230,18 +232,23 @@ std::optional<String> ReadHeader(const String& source, const sTableRow& row, sHe
         return Located(source, row.line) +
                "the header row has no column for the right answer (correct, or Correct answer); the columns are " +
                acceptedColumns;
-    if (!header->answerColumns.empty() && !header->wrongColumns.empty())
-        return Located(source, row.line) +
-               "the header row names both answer columns and wrong-answer columns; write either answer1, answer2, "
-               "... with correct, or correct answer with wrong answer 1, 2, ...";
+    // Beside numbered or lettered answers, a "Wrong" column is something
+    // else (a count of wrong answers, say): the answers are the columns.
+    if (!header->answerColumns.empty() && !header->wrongColumns.empty()) {
+        for (const sTableCell& cell : row.cells)
+            if (RoleOfColumn(TrimSpace(cell.text)).role == ColumnRole::Wrong)
+                leftAside->push_back("'" + TrimSpace(cell.text) + "' (the answers are in the answer columns)");
+        header->wrongColumns.clear();
+    }
     return std::nullopt;
 }
 
 } // namespace
 
-sColumnRole RoleOfColumn(std::string_view header)
+namespace {
+
+sColumnRole RoleOfKey(const String& key)
 {
-    const String key = ColumnKey(header);
     if (key == "question" || key == "questiontext") return {ColumnRole::Question};
     if (key == "correct" || key == "correctanswer" || key == "correctanswers" || key == "rightanswer")
         return {ColumnRole::Correct};
@@ -254,6 +261,15 @@ sColumnRole RoleOfColumn(std::string_view header)
         if (const int number = NumberAfter(key, prefix); number >= 1) return {ColumnRole::Wrong, number};
     }
     return {};
+}
+
+} // namespace
+
+sColumnRole RoleOfColumn(std::string_view header)
+{
+    // "Answer (3)" is answer 3, but "Question (1)" still the question.
+    const sColumnRole numbered = RoleOfKey(ColumnKey(header, true));
+    return numbered.role != ColumnRole::Unused ? numbered : RoleOfKey(ColumnKey(header));
 }
 
 std::optional<size_t> FindHeaderRow(const std::vector<sTableRow>& rows)

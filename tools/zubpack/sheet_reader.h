@@ -26,7 +26,7 @@ struct sSheet {
     String format;               // "xlsx" or "ods"
     String name;                 // of the sheet read
     std::vector<String> names;   // of all its sheets, in order
-    std::vector<bool> hidden;    // by sheet: hidden, or not a sheet of cells (a chart)
+    std::vector<bool> hidden;    // by sheet: hidden, which is not read unless wanted
     std::vector<sTableRow> rows; // the rows with something in them
 };
 

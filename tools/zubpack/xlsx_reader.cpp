@@ -314,7 +314,7 @@ std::optional<String> ReadXlsx(const sSheetZip& zip, const String& wanted, sShee
             const String state = node.attribute("state").value();
             const bool shown = part && part->type == "worksheet" && state != "hidden" && state != "veryHidden";
             sheet->names.push_back(name);
-            sheet->hidden.push_back(!shown);
+            sheet->hidden.push_back(state == "hidden" || state == "veryHidden");
             bool take = false;
             if (!wanted.empty()) {
                 take = exact ? name == wanted : FoldCase(name) == FoldCase(wanted);
