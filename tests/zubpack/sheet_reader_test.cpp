@@ -97,6 +97,7 @@ TEST(SheetValues, NumbersAreWrittenAsTheSheetShowsThem)
         {9.96, "0.0E+0", "1.0E+1"},
         {12345, "##0.0E+0", "12.3E+3"},
         {0, "0.00E+00", "0.00E+00"},
+        {1e-300, std::string(120, '#') + "0.0E+0", "1E-300"},   // its power of ten beyond a double: General
         {2.5, "# ?/?", "2 1/2"},
         {0.75, "?/?", "3/4"},
         {3, "# ?/?", "3"},

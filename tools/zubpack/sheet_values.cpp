@@ -285,7 +285,8 @@ std::vector<sSection> ParseCode(std::string_view code)
 // point (none for a value below 1) and exactly `decimals` after it.
 void RoundedDigits(double value, int decimals, String* whole, String* fraction)
 {
-    const String scientific = Chars(value, std::chars_format::scientific, 14);   // d.dddddddddddddde+XX
+    const String scientific = Chars(std::isfinite(value) ? value : 0.0, std::chars_format::scientific, 14);
+    // d.dddddddddddddde+XX
     String digits = scientific.substr(0, 1) + scientific.substr(2, 14);
     int point = std::atoi(scientific.c_str() + 17) + 1;   // digits before the point
     if (value == 0) digits = "0", point = 1;
@@ -468,6 +469,10 @@ String FormatNumber(double value, const sSection& section)
             return int(std::floor(double(m) / slots)) * slots;
         };
         power = powerFor(magnitude);
+        // A power of ten beyond a double's range (a tiny value shown with
+        // many whole digits) has no mantissa to show.
+        if (!std::isfinite(scaled / std::pow(10.0, power)) || !std::isfinite(scaled / std::pow(10.0, powerFor(magnitude + 1))))
+            return General(value);
         RoundedDigits(scaled / std::pow(10.0, power), decimals, &whole, &fraction);
         // 9.99 to one decimal is 10.0: the exponent moves on.
         if (int(whole.size()) > slots) {
