@@ -122,7 +122,7 @@ void AddBracket(std::string_view inside, sSection* section)
     }
     if (!inside.empty() && inside.find_first_not_of(inside[0]) == std::string_view::npos &&
         (IsLetter(inside[0], 'h') || IsLetter(inside[0], 'm') || IsLetter(inside[0], 's'))) {
-        section->parts.push_back({Part::Date, "[" + String(1, char(inside[0] | 0x20)) + "]"});
+        section->parts.push_back({Part::Date, "[" + String(std::min<size_t>(inside.size(), 2), char(inside[0] | 0x20)) + "]"});
         return;
     }
     if (!inside.empty() && (inside[0] == '<' || inside[0] == '>' || inside[0] == '=')) {
@@ -228,7 +228,7 @@ sSection ParseSection(std::string_view code)
         dated.push_back(part);
     }
     const auto isDate = [](const sPart& part, char letter) {
-        return part.kind == Part::Date && (part.text[0] == letter || part.text == "[" + String(1, letter) + "]");
+        return part.kind == Part::Date && (part.text[0] == letter || (part.text[0] == '[' && part.text[1] == letter));
     };
     for (size_t i = 0; i < dated.size(); ++i) {
         if (!isDate(dated[i], 'm') || dated[i].text.size() > 2 || dated[i].text[0] == '[') continue;
@@ -602,9 +602,8 @@ String FormatDate(double value, const sSection& section, bool date1904)
         if (part.kind != Part::Date) continue;
         const String& t = part.text;
         const size_t n = t.size();
-        if (t == "[h]") out += Padded(seconds / 3600, 1);
-        else if (t == "[m]") out += Padded(seconds / 60, 1);
-        else if (t == "[s]") out += Padded(seconds, 1);
+        // Elapsed time: [h], or [hh] with at least two digits.
+        if (t[0] == '[') out += Padded(t[1] == 'h' ? seconds / 3600 : t[1] == 'm' ? seconds / 60 : seconds, n - 2);
         else if (t[0] == '.') out += "." + Padded(units % unitsPerSecond, size_t(fractionDigits)).substr(0, n - 1);
         else if (IsLetter(t[0], 'a')) {
             const bool pm = hour >= 12;
