@@ -3,6 +3,7 @@
 // verdicts on question lines are the game's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -492,6 +493,102 @@ TEST_F(CheckTest, TheToolPrintsEveryArchiveAndFailsOnlyOnErrors)
     EXPECT_NE(Zubpack("check").status, 0);
     run = Zubpack("--help");
     EXPECT_NE(run.output.find("zubpack check [--strict] ARCHIVE..."), std::string::npos) << run.output;
+}
+
+// The category's files as a folder, as an author packs them.
+void WriteFolder(const std::string& folder, const Files& files)
+{
+    fs::create_directory(folder);
+    for (const auto& [name, bytes] : files) WriteFile(folder + "/" + name, bytes);
+}
+
+std::vector<std::string> FolderNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(CheckTest, ACreateWhoseCheckFindsAnErrorWritesNoArchive)
+{
+    Files bad = GoodCategory();
+    bad["car.png"] = Png(640, 480);
+    WriteFolder("bad", bad);
+    fs::create_directory("out");
+
+    ToolRun run = Zubpack("create out/quiz.zbk bad");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_TRUE(Contains(run.output, "out/quiz.zbk: question.txt:2: the picture car.png is 640 x 480 pixels"))
+        << run.output;
+    EXPECT_TRUE(Contains(run.output, "out/quiz.zbk is not written: the check found errors")) << run.output;
+    EXPECT_TRUE(FolderNames("out").empty()) << run.output;
+
+    // An archive of that name stays as it was, byte for byte.
+    WriteFolder("good", GoodCategory());
+    ASSERT_EQ(Zubpack("create out/quiz.zbk good").status, 0);
+    const std::string before = ReadText("out/quiz.zbk");
+    run = Zubpack("create out/quiz.zbk bad");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_TRUE(Contains(run.output, "out/quiz.zbk is left as it was: the check found errors")) << run.output;
+    EXPECT_EQ(ReadText("out/quiz.zbk"), before);
+    EXPECT_EQ(FolderNames("out"), std::vector<std::string>{"quiz.zbk"});
+
+    // Warnings alone put the archive in place; so does --no-check.
+    Files warned = GoodCategory();
+    warned["question.txt"] = Text("Colon: here|2|a|b|0|\n");
+    WriteFolder("warned", warned);
+    run = Zubpack("create out/quiz.zbk warned");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(ReadText("out/quiz.zbk"), before);
+    EXPECT_EQ(Zubpack("create --no-check out/bad.zbk bad").status, 0);
+    EXPECT_EQ(FolderNames("out"), (std::vector<std::string>{"bad.zbk", "quiz.zbk"}));
+}
+
+// Lines "Question number k?" with two answers, the first right.
+std::string ManyQuestions(int count)
+{
+    std::string lines;
+    for (int k = 1; k <= count; ++k) lines += "Question number " + std::to_string(k) + "?|2|Yes|No|0|\n";
+    return lines;
+}
+
+TEST_F(CheckTest, ACategoryBeyondTheDealsReachIsWarnedByCheckCreateAndImport)
+{
+    const std::string reach = "the game starts each deal at one of the first 32768, so the questions past line "
+                              "32768 are rarely dealt; split the category";
+    for (const int count : {32768, 32769}) {
+        SCOPED_TRACE(count);
+        const bool warned = count > 32768;
+        Files files = GoodCategory();
+        files["question.txt"] = Text(ManyQuestions(count));
+        const sCheckReport report = Check(files);
+        ASSERT_EQ(report.questions, count);
+        EXPECT_EQ(report.Errors(), 0) << Listing(report);
+        EXPECT_EQ(report.Warnings(), warned ? 1 : 0) << Listing(report);
+        if (warned) {
+            EXPECT_EQ(report.problems[0].file, "question.txt");
+            EXPECT_EQ(report.problems[0].line, 0);
+            EXPECT_TRUE(Contains(report.problems[0].message, "holds 32769 questions: " + reach))
+                << report.problems[0].message;
+        }
+
+        const std::string folder = "cat" + std::to_string(count);
+        WriteFolder(folder, files);
+        ToolRun run = Zubpack("create " + folder + ".zbk " + folder);
+        EXPECT_EQ(run.status, 0) << run.output.substr(0, 2000);
+        EXPECT_EQ(Contains(run.output, reach), warned) << run.output.substr(0, 2000);
+
+        std::string csv = "question,answer1,answer2,correct\n";
+        for (int k = 1; k <= count; ++k) csv += "Question number " + std::to_string(k) + "?,Yes,No,1\n";
+        WriteText(folder + ".csv", csv);
+        run = Zubpack("import " + folder + ".csv -o " + folder + "-questions.txt");
+        EXPECT_EQ(run.status, 0) << run.output.substr(0, 2000);
+        EXPECT_EQ(Contains(run.output, "zubpack: import: warning: " + folder + "-questions.txt holds 32769 questions: " +
+                                           reach),
+                  warned)
+            << run.output.substr(0, 2000);
+    }
 }
 
 TEST(CheckStockContent, EveryStockCategoryPasses)

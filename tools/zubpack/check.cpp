@@ -19,6 +19,7 @@
 
 #include "base/demo_sys.h"
 #include "files/archive.h"
+#include "game/game_random.h"
 #include "game/questions.h"
 #include "game/screen_layout.h"
 #include "base/fatal_throw.h"
@@ -227,6 +228,8 @@ void CheckQuestionFile(sArchiveCheck& check)
     }
     VD_CloseFile(&*file);
     if (lineNumber == 0) Error(check, name, 0, "holds no question: the game refuses a category without questions");
+    const String reach = DealReachWarning(check.report.questions);
+    if (!reach.empty()) Warning(check, name, 0, reach);
     ReportLookAlikes(check, name);
 }
 
@@ -294,10 +297,19 @@ int sCheckReport::Errors() const
 
 int sCheckReport::Warnings() const { return int(problems.size()) - Errors(); }
 
-sCheckReport CheckCategoryArchive(const String& archivePath)
+String DealReachWarning(int questions)
+{
+    if (questions <= gameRandomRange) return {};
+    return "holds " + std::to_string(questions) + " questions: the game starts each deal at one of the first " +
+           std::to_string(gameRandomRange) + ", so the questions past line " + std::to_string(gameRandomRange) +
+           " are rarely dealt; split the category into archives of at most " + std::to_string(gameRandomRange) +
+           " questions";
+}
+
+sCheckReport CheckCategoryArchive(const String& archivePath, const String& shownAs)
 {
     sCheckReport report;
-    report.archive = archivePath;
+    report.archive = shownAs.empty() ? archivePath : shownAs;
     ScopedFatalHook hook;
     DemoFillGlyphTable();
 
@@ -310,8 +322,9 @@ sCheckReport CheckCategoryArchive(const String& archivePath)
         return report;
     }
     currentArchive = previous;
+    lib->fileName = report.archive;   // as the messages name it
 
-    if (!archivePath.ends_with(".zbk"))
+    if (!report.archive.ends_with(".zbk"))
         report.problems.push_back({"", 0, true, "the game loads only archives whose names end in .zbk"});
     sArchiveCheck check{*lib, report, {}, {}};
     // In the order the game loads a category.
@@ -350,12 +363,15 @@ int CommandCheck(const std::vector<String>& args)
         return 1;
     }
     bool failed = false;
-    for (const String& archive : archives) {
-        const sCheckReport report = CheckCategoryArchive(archive);
-        for (const sCheckProblem& problem : report.problems) std::printf("%s\n", FormatProblem(report, problem).c_str());
-        std::printf("%s\n", FormatSummary(report).c_str());
-        failed = failed || report.Errors() > 0 || (strict && report.Warnings() > 0);
-    }
-    std::fflush(stdout);
+    for (const String& archive : archives) failed = CheckAndPrint(archive, archive, strict) || failed;
     return failed ? 1 : 0;
+}
+
+bool CheckAndPrint(const String& archivePath, const String& shownAs, bool strict)
+{
+    const sCheckReport report = CheckCategoryArchive(archivePath, shownAs);
+    for (const sCheckProblem& problem : report.problems) std::printf("%s\n", FormatProblem(report, problem).c_str());
+    std::printf("%s\n", FormatSummary(report).c_str());
+    std::fflush(stdout);
+    return report.Errors() > 0 || (strict && report.Warnings() > 0);
 }
