@@ -311,6 +311,9 @@ TEST_F(CheckTest, LookAlikePicturesAskedAlikeWithDifferentAnswersAreWarned)
         {"close greys, other steps", "[xxramp8.png]How many steps?|3|8|16|4|0|\n"
                                      "[xxramp16.png]How many steps?|3|8|16|4|1|\n",
          ""},
+        {"a line break read as a space", "[xxromania.png]Which country flies this flag?|2|Romania|Peru|0|\n"
+                                         "[xxchad.png]Which country flies/this  FLAG?|2|Peru|Chad|1|\n",
+         "looks like romania.png of line 1"},
         {"near-same pictures asked differently", "[xxromania.png]Whose flag?|2|Romania|Chad|0|\n"
                                                  "[xxchad.png]How many bands?|2|Two|Three|1|\n",
          ""},
@@ -332,6 +335,37 @@ TEST_F(CheckTest, LookAlikePicturesAskedAlikeWithDifferentAnswersAreWarned)
         EXPECT_TRUE(report.problems[0].warning);
         EXPECT_NE(report.problems[0].message.find(c.warning), std::string::npos) << report.problems[0].message;
     }
+}
+
+TEST_F(CheckTest, LookAlikesAreWarnedOncePerPairOfPicturesNamingTheFirstQuestions)
+{
+    const Rgb blue{0, 43, 127}, yellow{252, 209, 22}, red{206, 17, 38};
+    Files files = GoodCategory();
+    files["romania.png"] = Tricolour(blue, yellow, red);
+    files["chad.png"] = Tricolour({0, 38, 100}, {254, 203, 0}, {198, 12, 48});
+    files["copy.png"] = files["romania.png"];   // the same bytes under another name: one picture
+    files["mirrored.png"] = Tricolour(red, yellow, blue);
+    // Lines 1 to 10: Romania's flag on the odd lines, Chad's on the even
+    // ones, each with its own right answer; 5 x 5 pairs of questions.
+    std::string lines;
+    for (int k = 1; k <= 10; ++k)
+        lines += k % 2 ? "[xxromania.png]Whose flag?|3|Romania|Chad|Mali|0|\n" : "[xxchad.png]Whose flag?|3|Romania|Chad|Mali|1|\n";
+    lines += "[xxcopy.png]Whose flag?|3|Romania|Chad|Mali|1|\n";      // line 11: Romania's picture asked as Chad
+    lines += "[xxmirrored.png]Whose flag?|3|Romania|Chad|Mali|2|\n";  // a picture unlike the others
+    files["question.txt"] = Text(lines);
+    const sCheckReport report = Check(files);
+    EXPECT_EQ(report.Errors(), 0) << Listing(report);
+    ASSERT_EQ(report.problems.size(), 2u) << Listing(report);
+    EXPECT_EQ(report.problems[0].line, 2);
+    EXPECT_EQ(report.problems[0].message,
+              "the picture chad.png looks like romania.png of line 1 (they differ in 0.0% of the picture) while the "
+              "right answers differ (\"Chad\", \"Romania\"); so do lines 2 and 3 (\"Chad\", \"Romania\"), 1 and 4 "
+              "(\"Romania\", \"Chad\") and 22 more pairs of questions");
+    EXPECT_EQ(report.problems[1].line, 11);
+    EXPECT_EQ(report.problems[1].message,
+              "the picture copy.png is the picture romania.png of line 1, asked alike with another right answer "
+              "(\"Chad\", \"Romania\"); so are lines 3 and 11 (\"Romania\", \"Chad\"), 5 and 11 (\"Romania\", "
+              "\"Chad\") and 2 more pairs of questions");
 }
 
 TEST_F(CheckTest, EveryProblemIsReportedInOneRun)

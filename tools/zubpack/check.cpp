@@ -64,6 +64,7 @@ struct sPictureVerdict {
     std::optional<String> problem;
     int width = 0, height = 0;
     std::optional<sPictureSketch> sketch;   // of a question picture's size
+    int distinct = -1;                      // a question picture's number: equal pixels, one number
 };
 
 // One archive being checked.
@@ -71,6 +72,9 @@ struct sArchiveCheck {
     const sDemoLib& lib;
     sCheckReport& report;
     std::map<int, sPictureVerdict> pictures;   // by entry
+    // Entries of equal bytes (and type) decode once; equal pixels are one picture.
+    std::map<std::pair<PictureType, String>, int> entryByBytes;
+    std::map<String, int> distinctByPixels;
     std::vector<sPictureQuestion> pictureQuestions;
 };
 
@@ -105,11 +109,22 @@ const sPictureVerdict& CheckPicture(sArchiveCheck& check, int index, const Strin
     sMemFile file;
     verdict.problem = FatalOf([&] { file = VD_UnpackEntry(&check.lib, index); });
     if (verdict.problem) return verdict;
+    const PictureType type = DemoPictureType(name);
+    const auto bytesKey = std::make_pair(type, String(reinterpret_cast<const char*>(file.data), size_t(file.size)));
+    if (auto same = check.entryByBytes.find(bytesKey); same != check.entryByBytes.end()) {
+        VD_CloseFile(&file);
+        verdict = check.pictures[same->second];
+        return verdict;
+    }
+    check.entryByBytes.emplace(bytesKey, index);
     verdict.problem = FatalOf([&] {
-        const PictureType type = DemoPictureType(name);
         std::unique_ptr<Pixel[]> pixels(DemoDecodePicture(name, type, &file, verdict.width, verdict.height));
-        if (verdict.width == questionPictureSize && verdict.height == questionPictureSize)
+        if (verdict.width == questionPictureSize && verdict.height == questionPictureSize) {
             verdict.sketch = SketchPicture(pixels.get());
+            const String pixelBytes(reinterpret_cast<const char*>(pixels.get()),
+                                    sizeof(Pixel) * questionPictureSize * questionPictureSize);
+            verdict.distinct = check.distinctByPixels.emplace(pixelBytes, int(check.distinctByPixels.size())).first->second;
+        }
         if (type != PictureType::Jpg) return;
         // The game keeps what a JPEG gave before the library stopped; an
         // author wants to know that it stopped.
@@ -147,7 +162,7 @@ void CheckQuestionPicture(sArchiveCheck& check, const sQuestion& question, const
         return Error(check, file, line, "the picture " + name + " is " + SizeText(verdict.width, verdict.height) +
                                             " pixels; a question picture must be " +
                                             SizeText(questionPictureSize, questionPictureSize));
-    check.pictureQuestions.push_back({line, index, name, &*verdict.sketch, QuestionShownText(question.text),
+    check.pictureQuestions.push_back({line, verdict.distinct, name, &*verdict.sketch, QuestionShownText(question.text),
                                       {question.answers.begin(), question.answers.begin() + question.answerCount},
                                       question.correctAnswer});
 }
@@ -181,25 +196,48 @@ void CheckQuestion(sArchiveCheck& check, const sQuestion& question, const String
 
 const String& RightAnswer(const sPictureQuestion& question) { return question.answers[size_t(question.right)]; }
 
+// "("Chad", "Romania")": the right answers of a pair, the later first or
+// in line order.
+String RightAnswers(const sLookAlikePair& pair, bool laterFirst = true)
+{
+    const sPictureQuestion* first = laterFirst ? pair.later : pair.earlier;
+    const sPictureQuestion* second = laterFirst ? pair.earlier : pair.later;
+    return "(\"" + RightAnswer(*first) + "\", \"" + RightAnswer(*second) + "\")";
+}
+
 // Once the whole file is read: pictures a player cannot tell apart, asked
-// with different right answers.
+// with different right answers; one warning per pair of pictures, at the
+// later line of its first pair of questions.
 void ReportLookAlikes(sArchiveCheck& check, const String& file)
 {
-    for (const sLookAlike& pair : FindLookAlikes(check.pictureQuestions)) {
-        const String answers = "(\"" + RightAnswer(*pair.later) + "\", \"" + RightAnswer(*pair.earlier) + "\")";
-        const String earlierLine = std::to_string(pair.earlier->line);
-        if (pair.later->picture == pair.earlier->picture) {
-            Warning(check, file, pair.later->line,
-                    "the picture " + pair.later->pictureName + " is asked alike on line " + earlierLine +
-                        " with another right answer " + answers);
-            continue;
+    for (const sLookAlike& found : FindLookAlikes(check.pictureQuestions)) {
+        const sLookAlikePair& first = found.pairs.front();
+        const String earlierLine = std::to_string(first.earlier->line);
+        String message;
+        if (found.samePicture && first.later->pictureName == first.earlier->pictureName) {
+            message = "the picture " + first.later->pictureName + " is asked alike on line " + earlierLine +
+                      " with another right answer " + RightAnswers(first);
+        } else if (found.samePicture) {
+            message = "the picture " + first.later->pictureName + " is the picture " + first.earlier->pictureName +
+                      " of line " + earlierLine + ", asked alike with another right answer " + RightAnswers(first);
+        } else {
+            char share[16];
+            std::snprintf(share, sizeof share, "%.1f%%", 100 * found.difference);
+            message = "the picture " + first.later->pictureName + " looks like " + first.earlier->pictureName +
+                      " of line " + earlierLine + " (they differ in " + share +
+                      " of the picture) while the right answers differ " + RightAnswers(first);
         }
-        char share[16];
-        std::snprintf(share, sizeof share, "%.1f%%", 100 * pair.difference);
-        Warning(check, file, pair.later->line,
-                "the picture " + pair.later->pictureName + " looks like " + pair.earlier->pictureName + " of line " +
-                    earlierLine + " (they differ in " + share + " of the picture) while the right answers differ " +
-                    answers);
+        if (found.pairCount > 1) {
+            message += found.samePicture ? "; so are lines " : "; so do lines ";
+            for (size_t k = 1; k < found.pairs.size(); ++k) {
+                const sLookAlikePair& pair = found.pairs[k];
+                message += (k > 1 ? ", " : "") + std::to_string(pair.earlier->line) + " and " +
+                           std::to_string(pair.later->line) + " " + RightAnswers(pair, false);
+            }
+            const size_t more = found.pairCount - found.pairs.size();
+            if (more) message += " and " + std::to_string(more) + " more pair" + (more == 1 ? "" : "s") + " of questions";
+        }
+        Warning(check, file, first.later->line, message);
     }
 }
 
