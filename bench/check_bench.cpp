@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench_files.h"
 #include "check.h"
 #include "files/archive_write.h"
 #include "files/pack.h"
@@ -28,18 +29,6 @@ using Clock = std::chrono::steady_clock;
 using Bytes = std::vector<uint8_t>;
 
 constexpr int pictureCount = 500;
-
-Bytes ReadBytes(const fs::path& path)
-{
-    FILE* file = std::fopen(path.string().c_str(), "rb");
-    Bytes bytes;
-    if (!file) return bytes;
-    uint8_t buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
-    std::fclose(file);
-    return bytes;
-}
 
 // A tricolour of colours from a seeded generator, as RGB bytes; picture
 // 2k + 1 below 100 is picture 2k a few steps of colour apart.
@@ -76,8 +65,8 @@ void WriteCategory(const fs::path& archive, const fs::path& scratch, int questio
     };
     WriteJpeg(scratch / "info.jpg", Image(500, 100, {0.2f, 0.3f, 0.4f}));
     WriteJpeg(scratch / "gameinfo.jpg", Image(128, 128, {0.4f, 0.3f, 0.2f}));
-    add("info.jpg", ReadBytes(scratch / "info.jpg"));
-    add("gameinfo.jpg", ReadBytes(scratch / "gameinfo.jpg"));
+    add("info.jpg", bench::ReadWholeFile(scratch / "info.jpg"));
+    add("gameinfo.jpg", bench::ReadWholeFile(scratch / "gameinfo.jpg"));
     const String info = "Flags at scale\n";
     add("info.txt", Bytes(info.begin(), info.end()));
     String lines;
@@ -93,7 +82,7 @@ void WriteCategory(const fs::path& archive, const fs::path& scratch, int questio
         for (int p = 0; p < pictureCount; ++p) {
             const fs::path file = scratch / ("flag" + std::to_string(p) + ".png");
             WritePngRgb(file, 128, 128, Flag(p));
-            add(file.filename().string(), ReadBytes(file));
+            add(file.filename().string(), bench::ReadWholeFile(file));
         }
     const Bytes bytes = VD_BuildLib(entries);
     FILE* out = std::fopen(archive.string().c_str(), "wb");

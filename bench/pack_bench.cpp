@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "files/pack.h"
+#include "bench_files.h"
 #include "question_bank.h"
 
 namespace {
@@ -60,18 +61,6 @@ using Bytes = std::vector<uint8_t>;
 using Clock = std::chrono::steady_clock;
 
 double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-Bytes ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const fs::path& path, const Bytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
 
 struct sEntry {
     std::string name;
@@ -116,7 +105,7 @@ sFigures ZipAll(const std::vector<sEntry>& entries, const fs::path& scratch)
     const fs::path folder = scratch / "files";
     fs::remove_all(folder);
     fs::create_directories(folder);
-    for (size_t i = 0; i < entries.size(); ++i) WriteFile(folder / (std::to_string(i) + "_" + fs::path(entries[i].name).filename().string()), entries[i].data);
+    for (size_t i = 0; i < entries.size(); ++i) bench::WriteWholeFile(folder / (std::to_string(i) + "_" + fs::path(entries[i].name).filename().string()), entries[i].data);
     const fs::path archive = scratch / "out.zip";
     fs::remove(archive);
     const std::string command = "cd '" + folder.string() + "' && zip -9 -q -r '" + archive.string() + "' .";
@@ -187,7 +176,7 @@ int main(int argc, char** argv)
         for (const auto& entry : fs::recursive_directory_iterator(assets))
             if (entry.is_regular_file()) files.push_back(entry.path());
         std::sort(files.begin(), files.end());
-        for (const fs::path& file : files) stock.push_back({fs::relative(file, assets).string(), ReadFile(file)});
+        for (const fs::path& file : files) stock.push_back({fs::relative(file, assets).string(), bench::ReadWholeFile(file)});
     }
     if (stock.empty()) std::printf("stock content: none under %s (build with ZUB_CONTENT=ON)\n", assets.string().c_str());
     else Measure("stock content, a file an entry", stock, scratch, runs);

@@ -20,24 +20,13 @@
 #include "files/archive.h"
 #include "files/archive_write.h"
 #include "files/pack.h"
+#include "bench_files.h"
 #include "question_bank.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
-
-Bytes ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const fs::path& path, const Bytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
 
 // An entry of a stock archive, unpacked.
 Bytes StockEntry(const fs::path& archive, const char* name)
@@ -125,7 +114,7 @@ int main(int argc, char** argv)
         const fs::path folder = scratch / ("questions" + std::to_string(questions));
         fs::create_directories(folder);
         fs::copy_file(stock / "interface.zub", folder / "interface.zub");
-        WriteFile(folder / "bank.zbk", Category(stock, questions));
+        bench::WriteWholeFile(folder / "bank.zbk", Category(stock, questions));
         folders.push_back({"1 category of " + std::to_string(questions) + " questions", folder});
     }
     const Bytes small = Category(stock, 100);
@@ -136,7 +125,7 @@ int main(int argc, char** argv)
         for (int c = 0; c < categories; ++c) {
             char name[32];
             std::snprintf(name, sizeof name, "c%03d.zbk", c);
-            WriteFile(folder / name, small);
+            bench::WriteWholeFile(folder / name, small);
         }
         folders.push_back({std::to_string(categories) + " categories of 100 questions", folder});
     }
