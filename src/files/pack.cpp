@@ -99,7 +99,7 @@ struct sMatchFinder {
             const uint8_t* earlier = data + node;
             int32_t* nodeChildren = &children[2 * SlotBefore(currentSlot, distance)];
             size_t length = std::min(smallerLength, largerLength);
-            if (earlier[length] == current[length])
+            if (length < limit && earlier[length] == current[length])
                 length += MatchLength(data, limit - length, at + length, distance);
             if (length > best) {
                 best = length;

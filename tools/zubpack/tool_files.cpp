@@ -55,7 +55,8 @@ bool WriteTemporaryFile(const String& path, const std::vector<uint8_t>& bytes, S
         *error = path + ": " + std::strerror(errno);
         return false;
     }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    // An empty file has no data pointer to hand to fwrite.
+    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     ok = std::fclose(file) == 0 && ok;
     if (!ok) {
         *error = path + ": " + std::strerror(errno);
