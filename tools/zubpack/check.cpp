@@ -364,7 +364,7 @@ sCheckReport CheckCategoryArchive(const String& archivePath, const String& shown
 
     if (!report.archive.ends_with(".zbk"))
         report.problems.push_back({"", 0, true, "the game loads only archives whose names end in .zbk"});
-    sArchiveCheck check{*lib, report, {}, {}};
+    sArchiveCheck check{*lib, report, {}, {}, {}, {}};
     // In the order the game loads a category.
     CheckCategoryPicture(check, "info.jpg", infoPictureWidth, infoPictureHeight, "the category menu's picture");
     CheckCategoryPicture(check, "gameinfo.jpg", questionPictureSize, questionPictureSize,
