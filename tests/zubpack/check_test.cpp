@@ -3,6 +3,7 @@
 // verdicts on question lines are the game's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -354,6 +355,9 @@ TEST_F(CheckTest, LookAlikePicturesAskedAlikeWithDifferentAnswersAreWarned)
         {"close greys, other steps", "[xxramp8.png]How many steps?|3|8|16|4|0|\n"
                                      "[xxramp16.png]How many steps?|3|8|16|4|1|\n",
          ""},
+        {"a line break read as a space", "[xxromania.png]Which country flies this flag?|2|Romania|Peru|0|\n"
+                                         "[xxchad.png]Which country flies/this  FLAG?|2|Peru|Chad|1|\n",
+         "looks like romania.png of line 1"},
         {"near-same pictures asked differently", "[xxromania.png]Whose flag?|2|Romania|Chad|0|\n"
                                                  "[xxchad.png]How many bands?|2|Two|Three|1|\n",
          ""},
@@ -375,6 +379,37 @@ TEST_F(CheckTest, LookAlikePicturesAskedAlikeWithDifferentAnswersAreWarned)
         EXPECT_TRUE(report.problems[0].warning);
         EXPECT_NE(report.problems[0].message.find(c.warning), std::string::npos) << report.problems[0].message;
     }
+}
+
+TEST_F(CheckTest, LookAlikesAreWarnedOncePerPairOfPicturesNamingTheFirstQuestions)
+{
+    const Rgb blue{0, 43, 127}, yellow{252, 209, 22}, red{206, 17, 38};
+    Files files = GoodCategory();
+    files["romania.png"] = Tricolour(blue, yellow, red);
+    files["chad.png"] = Tricolour({0, 38, 100}, {254, 203, 0}, {198, 12, 48});
+    files["copy.png"] = files["romania.png"];   // the same bytes under another name: one picture
+    files["mirrored.png"] = Tricolour(red, yellow, blue);
+    // Lines 1 to 10: Romania's flag on the odd lines, Chad's on the even
+    // ones, each with its own right answer; 5 x 5 pairs of questions.
+    std::string lines;
+    for (int k = 1; k <= 10; ++k)
+        lines += k % 2 ? "[xxromania.png]Whose flag?|3|Romania|Chad|Mali|0|\n" : "[xxchad.png]Whose flag?|3|Romania|Chad|Mali|1|\n";
+    lines += "[xxcopy.png]Whose flag?|3|Romania|Chad|Mali|1|\n";      // line 11: Romania's picture asked as Chad
+    lines += "[xxmirrored.png]Whose flag?|3|Romania|Chad|Mali|2|\n";  // a picture unlike the others
+    files["question.txt"] = Text(lines);
+    const sCheckReport report = Check(files);
+    EXPECT_EQ(report.Errors(), 0) << Listing(report);
+    ASSERT_EQ(report.problems.size(), 2u) << Listing(report);
+    EXPECT_EQ(report.problems[0].line, 2);
+    EXPECT_EQ(report.problems[0].message,
+              "the picture chad.png looks like romania.png of line 1 (they differ in 0.0% of the picture) while the "
+              "right answers differ (\"Chad\", \"Romania\"); so do lines 2 and 3 (\"Chad\", \"Romania\"), 1 and 4 "
+              "(\"Romania\", \"Chad\") and 22 more pairs of questions");
+    EXPECT_EQ(report.problems[1].line, 11);
+    EXPECT_EQ(report.problems[1].message,
+              "the picture copy.png is the picture romania.png of line 1, asked alike with another right answer "
+              "(\"Chad\", \"Romania\"); so are lines 3 and 11 (\"Romania\", \"Chad\"), 5 and 11 (\"Romania\", "
+              "\"Chad\") and 2 more pairs of questions");
 }
 
 TEST_F(CheckTest, EveryProblemIsReportedInOneRun)
@@ -536,6 +571,102 @@ TEST_F(CheckTest, TheToolPrintsEveryArchiveAndFailsOnlyOnErrors)
     EXPECT_NE(Zubpack("check").status, 0);
     run = Zubpack("--help");
     EXPECT_NE(run.output.find("zubpack check [--strict] ARCHIVE..."), std::string::npos) << run.output;
+}
+
+// The category's files as a folder, as an author packs them.
+void WriteFolder(const std::string& folder, const Files& files)
+{
+    fs::create_directory(folder);
+    for (const auto& [name, bytes] : files) WriteFile(folder + "/" + name, bytes);
+}
+
+std::vector<std::string> FolderNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(CheckTest, ACreateWhoseCheckFindsAnErrorWritesNoArchive)
+{
+    Files bad = GoodCategory();
+    bad["car.png"] = Png(640, 480);
+    WriteFolder("bad", bad);
+    fs::create_directory("out");
+
+    ToolRun run = Zubpack("create out/quiz.zbk bad");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_TRUE(Contains(run.output, "out/quiz.zbk: question.txt:2: the picture car.png is 640 x 480 pixels"))
+        << run.output;
+    EXPECT_TRUE(Contains(run.output, "out/quiz.zbk is not written: the check found errors")) << run.output;
+    EXPECT_TRUE(FolderNames("out").empty()) << run.output;
+
+    // An archive of that name stays as it was, byte for byte.
+    WriteFolder("good", GoodCategory());
+    ASSERT_EQ(Zubpack("create out/quiz.zbk good").status, 0);
+    const std::string before = ReadText("out/quiz.zbk");
+    run = Zubpack("create out/quiz.zbk bad");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_TRUE(Contains(run.output, "out/quiz.zbk is left as it was: the check found errors")) << run.output;
+    EXPECT_EQ(ReadText("out/quiz.zbk"), before);
+    EXPECT_EQ(FolderNames("out"), std::vector<std::string>{"quiz.zbk"});
+
+    // Warnings alone put the archive in place; so does --no-check.
+    Files warned = GoodCategory();
+    warned["question.txt"] = Text("Colon: here|2|a|b|0|\n");
+    WriteFolder("warned", warned);
+    run = Zubpack("create out/quiz.zbk warned");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(ReadText("out/quiz.zbk"), before);
+    EXPECT_EQ(Zubpack("create --no-check out/bad.zbk bad").status, 0);
+    EXPECT_EQ(FolderNames("out"), (std::vector<std::string>{"bad.zbk", "quiz.zbk"}));
+}
+
+// Lines "Question number k?" with two answers, the first right.
+std::string ManyQuestions(int count)
+{
+    std::string lines;
+    for (int k = 1; k <= count; ++k) lines += "Question number " + std::to_string(k) + "?|2|Yes|No|0|\n";
+    return lines;
+}
+
+TEST_F(CheckTest, ACategoryBeyondTheDealsReachIsWarnedByCheckCreateAndImport)
+{
+    const std::string reach = "the game starts each deal at one of the first 32768, so the questions past line "
+                              "32768 are rarely dealt; split the category";
+    for (const int count : {32768, 32769}) {
+        SCOPED_TRACE(count);
+        const bool warned = count > 32768;
+        Files files = GoodCategory();
+        files["question.txt"] = Text(ManyQuestions(count));
+        const sCheckReport report = Check(files);
+        ASSERT_EQ(report.questions, count);
+        EXPECT_EQ(report.Errors(), 0) << Listing(report);
+        EXPECT_EQ(report.Warnings(), warned ? 1 : 0) << Listing(report);
+        if (warned) {
+            EXPECT_EQ(report.problems[0].file, "question.txt");
+            EXPECT_EQ(report.problems[0].line, 0);
+            EXPECT_TRUE(Contains(report.problems[0].message, "holds 32769 questions: " + reach))
+                << report.problems[0].message;
+        }
+
+        const std::string folder = "cat" + std::to_string(count);
+        WriteFolder(folder, files);
+        ToolRun run = Zubpack("create " + folder + ".zbk " + folder);
+        EXPECT_EQ(run.status, 0) << run.output.substr(0, 2000);
+        EXPECT_EQ(Contains(run.output, reach), warned) << run.output.substr(0, 2000);
+
+        std::string csv = "question,answer1,answer2,correct\n";
+        for (int k = 1; k <= count; ++k) csv += "Question number " + std::to_string(k) + "?,Yes,No,1\n";
+        WriteText(folder + ".csv", csv);
+        run = Zubpack("import " + folder + ".csv -o " + folder + "-questions.txt");
+        EXPECT_EQ(run.status, 0) << run.output.substr(0, 2000);
+        EXPECT_EQ(Contains(run.output, "zubpack: import: warning: " + folder + "-questions.txt holds 32769 questions: " +
+                                           reach),
+                  warned)
+            << run.output.substr(0, 2000);
+    }
 }
 
 TEST(CheckStockContent, EveryStockCategoryPasses)

@@ -84,8 +84,9 @@ const sCommand commands[] = {
      "\n"
      "Packs the files into a new archive; entries are named by the files' base names.\n"
      "A folder gives its regular files (not its subfolders, which are named as left\n"
-     "out). When the archive holds a question.txt, zubpack check runs on it at the\n"
-     "end and the exit status is 1 on an error.\n"
+     "out). When the archive holds a question.txt, zubpack check runs on it before\n"
+     "it is put in place: on an error the exit status is 1 and no archive is written\n"
+     "(an existing one of that name stays as it was).\n"
      "\n"
      "  --no-check  do not check the new archive\n"},
     {"list", "t", CommandList,
