@@ -20,7 +20,8 @@
 #include "fuzz_support.h"
 #include "game/category.h"
 #include "game/game_random.h"
-#include "game/questions.h"
+#include "game/question_file.h"
+#include "game/question_pool.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "diag/log.h"
 #include "game/category.h"
 #include "game/game_context.h"
+#include "game/screen_picture.h"
 #include "platform/platform_files.h"
 
 const std::array<sRank, rankCount> defaultRanks = {{

@@ -1,3 +1,5 @@
+#include "game/question_screen.h"
+
 #include <algorithm>
 
 #include "diag/log.h"

@@ -1,9 +1,10 @@
+#include "game/timer_bar.h"
+
 #include <algorithm>
 
 #include "diag/log.h"
 #include "game/game_turn.h"
-#include "game/screen_layout.h"
-#include "shell/keyboard.h"
+#include "shell/demo_time.h"
 
 namespace {
 
@@ -11,6 +12,19 @@ namespace {
 constexpr Pixel bandColours[timerBandCount] = {0x4B0303, 0x3B0303, 0x2B0303, 0x1B0303};
 
 } // namespace
+
+int TimerBarPoints(uint32_t elapsed)
+{
+    // In whole milliseconds: the time left lies above a band's bottom line
+    // when more than that line's share of the time is left.
+    const int64_t msLeft = int64_t(questionTime) - int64_t(elapsed);
+    int bandBottom = timerBarHeight;
+    for (int band = 0; band < timerBandCount; ++band) {
+        bandBottom -= timerBandHeights[band];
+        if (msLeft > int64_t(bandBottom) * msPerBarLine) return timerBandPoints[band];
+    }
+    return 0;
+}
 
 void DrawTimerBar(sGame* game)
 {

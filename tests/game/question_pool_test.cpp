@@ -5,7 +5,9 @@
 
 #include "game_fixture.h"
 #include "game/game_random.h"
-#include "game/questions.h"
+#include "game/question_file.h"
+#include "game/question_pool.h"
+#include "game/screen_picture.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "csv_reader.h"
-#include "game/questions.h"
+#include "game/question_file.h"
 #include "game/screen_layout.h"
 #include "game_text.h"
 #include "gfx/font.h"

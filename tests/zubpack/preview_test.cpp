@@ -15,6 +15,7 @@
 #include "files/archive.h"
 #include "game/category.h"
 #include "game/game_context.h"
+#include "game/game_frame.h"
 #include "game/game_random.h"
 #include "game/game_turn.h"
 #include "gfx/font.h"

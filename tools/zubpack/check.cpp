@@ -19,7 +19,7 @@
 
 #include "base/demo_sys.h"
 #include "files/archive.h"
-#include "game/questions.h"
+#include "game/question_file.h"
 #include "game/screen_layout.h"
 #include "base/fatal_throw.h"
 #include "game_text.h"
