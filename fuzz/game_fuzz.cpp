@@ -225,7 +225,7 @@ void Reset(uint32_t startTime)
     nullPlatform.ticks = startTime;
     demoSys.showFps = false;
     quitRequested = false;
-    currentArchive = interface;
+    VD_MakeArchiveCurrent(interface);
     if (demoLog.logLength > (1u << 20)) LogClear();
 }
 

@@ -86,5 +86,5 @@ void InitCategories(sGameContext* context)
         ++context->categoryCount;
     }
     context->currentCategory = 0;
-    currentArchive = context->archive;
+    VD_MakeArchiveCurrent(context->archive);
 }

@@ -63,11 +63,12 @@ void StartNewGame(sGame* game)
 
 void NextQuestion(sGame* game)
 {
-    sDemoLib* remembered = currentArchive;
-    currentArchive = game->category->archive;
-    game->question = PrepareQuestion(game->category);
+    {
+        // A picture question's picture is looked up in its category's archive.
+        const sCurrentArchiveScope categoryArchive(game->category->archive);
+        game->question = PrepareQuestion(game->category);
+    }
     game->redraw = true;
-    currentArchive = remembered;
     ++game->questionNumber;
     game->barPosition = 0;
     game->questionStartTime = DemoTime();

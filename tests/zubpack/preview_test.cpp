@@ -61,7 +61,7 @@ protected:
     void StartGame()
     {
         EndGame();
-        currentArchive = nullptr;
+        VD_MakeArchiveCurrent(nullptr);
         sDemoLib* interface = VD_OpenLib(new sDemoLib, "interface.zub");
         DemoLoadFont();
         context = InitGameContext(new sGameContext, demoVideo.vscreen, interface, false);

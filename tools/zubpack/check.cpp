@@ -302,14 +302,19 @@ sCheckReport CheckCategoryArchive(const String& archivePath)
     DemoFillGlyphTable();
 
     // The game keeps every archive it opens for the whole run; so does the check.
-    sDemoLib* const previous = currentArchive;
+    // Opening makes the archive current; the check reads it by its entries
+    // and leaves the current archive as it was.
     sDemoLib* lib = new sDemoLib;
-    if (auto failed = FatalOf([&] { VD_OpenLib(lib, archivePath); })) {
+    std::optional<String> failed;
+    {
+        const sCurrentArchiveScope keep(currentArchive);
+        failed = FatalOf([&] { VD_OpenLib(lib, archivePath); });
+    }
+    if (failed) {
         delete lib;
         report.problems.push_back({"", 0, false, *failed});
         return report;
     }
-    currentArchive = previous;
 
     if (!archivePath.ends_with(".zbk"))
         report.problems.push_back({"", 0, true, "the game loads only archives whose names end in .zbk"});
