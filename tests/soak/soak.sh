@@ -88,7 +88,7 @@ finish() {
 note() { echo "soak: $*"; }
 
 [ -x "$play/zub" ] || { echo "no game binary at $play/zub" >&2; exit 2; }
-rules="$play/../tests/game_rules"
+rules="$(cd "$play/.." && pwd)/tests/game_rules"
 [ -x "$rules" ] || { echo "no game_rules at $rules (a build with ZUB_TESTS=ON makes it)" >&2; exit 2; }
 eval "$("$rules" rules)"
 for tool in Xvfb xdotool xwininfo import; do
