@@ -215,11 +215,11 @@ TEST_F(CheckTest, AnswersGivenAwayAreWarnedAndStillPlay)
         {"every answer takes an", "A loop one time too long has an?|2|Off-by-one error|Overrun|0|\n", ""},
         {"numbers read aloud", "A value that fits in/eight bits is an?|3|8-bit value|11-bit value|18,000|0|\n", ""},
         {"numbers read with a consonant", "The answer is a?|3|1|110|1800|0|\n", ""},
-        {"vowel letters with other sounds", "A shell of Linux is a?|3|Unix shell|European one|One-liner|0|\n", ""},
+        {"vowel letters with other sounds", "Bash is a?|3|Unix shell|European one|One-liner|0|\n", ""},
         {"a silent h", "Sixty minutes make an?|2|Hour|Honest guess|0|\n", ""},
         {"letters by their names", "The top grade is an?|3|A|F|X|0|\n", ""},
         {"capitals and symbols either way", "Which is a?|4|FTP server|NASA probe|$FF|#FF8000|0|\n", ""},
-        {"a only as a whole word", "Which star is Vega?|2|A star|A planet|0|\n", ""},
+        {"a only as a whole word", "What is Vega?|2|A star|A planet|0|\n", ""},
         // Two answers of one text.
         {"case and spaces ignored", "Which sort splits around a pivot?|3|Quicksort|Heapsort|Quick Sort|0|\n",
          "answers 1 and 3 are the same text once case and spaces are ignored (\"Quicksort\", \"Quick Sort\")"},
@@ -234,6 +234,34 @@ TEST_F(CheckTest, AnswersGivenAwayAreWarnedAndStillPlay)
         {"inside a number", "What is 0.3 times 10?|2|3|30|0|\n", ""},
         {"the article, not the letter", "A grade above B is?|2|A|C|0|\n", ""},
         {"the question names the choices", "Is 0.1 + 0.2 exactly 0.3?/True or false?|2|True|False|1|\n", ""},
+        // A word of the right answer in the question that no other answer has
+        // points at the answer as plainly as the whole answer would.
+        {"one word of the answer", "Where was the Xerox Alto/built?|4|Xerox PARC|Bell Labs|SRI|MIT|0|\n",
+         "the right answer (\"Xerox PARC\") alone shares the word \"xerox\" with the question"},
+        {"case ignored", "BASIC was created at/which college?|3|Dartmouth College|MIT|Stanford|0|\n",
+         "alone shares the word \"college\""},
+        {"a plural s", "Live coding battles of/shaders are called?|3|Shader Showdown|Code Wars|Pixel Duel|0|\n",
+         "alone shares the word \"shader\""},
+        {"a plural es", "Which tool finds bugs/in classes?|3|Class checker|Linter|Profiler|0|\n",
+         "alone shares the word \"class\""},
+        {"split at a hyphen", "Which balanced tree colours/its nodes red and black?|4|AVL tree|B-tree|Splay tree|"
+                              "Red-black tree|3|\n",
+         "alone shares the word \"black\""},
+        {"two words", "Which Haskell is the/logician Curry?|3|Haskell Curry|Alonzo Church|Kurt Goedel|0|\n",
+         "alone shares the words \"haskell\", \"curry\""},
+        {"a word the others have left out", "Which tracker plays/impulse files?|3|Impulse Tracker|Fast Tracker|"
+                                            "Protracker|0|\n",
+         "alone shares the word \"impulse\""},
+        {"a word every answer shares", "Which tracker came/first?|3|Impulse Tracker|Fast Tracker|Scream Tracker|0|\n",
+         ""},
+        {"a wrong answer has the word too", "The Python language is/named after?|3|Monty Python|The python snake|"
+                                            "A Dutch town|0|\n",
+         ""},
+        {"words of three letters or fewer", "Which bus of the PC/is oldest?|3|ISA bus|PCI|AGP|0|\n", ""},
+        {"function words", "What came after/the first film?|3|After Hours|Taxi Driver|Mean Streets|0|\n", ""},
+        {"another answer named whole", "Say true or false,/fire is hot.|2|Quite true|False|0|\n", ""},
+        {"inside another word", "Which film is/a screenplay?|2|Play Time|Jaws|0|\n", ""},
+        {"another ending than a plural", "Which lamp is/brightest?|3|Bright light|Dim bulb|Neon tube|0|\n", ""},
     };
     for (const GiveawayCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -250,6 +278,22 @@ TEST_F(CheckTest, AnswersGivenAwayAreWarnedAndStillPlay)
         EXPECT_NE(report.problems[0].message.find(c.warning), std::string::npos) << report.problems[0].message;
         EXPECT_TRUE(GameLoads());
     }
+}
+
+TEST_F(CheckTest, AWordOverlapFailsTheStrictCheck)
+{
+    Files files = GoodCategory();
+    files["question.txt"] = Text("Which planet is largest?|4|Mars|Jupiter|Venus|Earth|1|\n"
+                                 "Memory that is allocated/but never freed is a?|4|Memory leak|Dangling pointer|"
+                                 "Stack overflow|Double free|0|\n");
+    WriteArchive("overlap.zbk", files);
+    const ToolRun run = Zubpack("check --strict overlap.zbk");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("overlap.zbk: question.txt:2: warning: the right answer (\"Memory leak\") alone shares "
+                              "the word \"memory\" with the question"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("overlap.zbk: 2 questions, 0 errors, 1 warning"), std::string::npos) << run.output;
 }
 
 // A 128 x 128 question picture on a dark ground with a 3:2 flag of three
