@@ -86,20 +86,22 @@ windows_screen_places() { wine "$screen_places_exe" 2>/dev/null | tr -d '\r'; }
 load_screens "$zubpack" windows_screen_places "$interface"
 [ -n "${prompt_box:-}" ] || fail "screen_places.exe printed no places"
 
-# The game's rules as game_rules.exe tells them. The files it reads are
-# copied to names in ASCII in the scratch folder first (the test's own are
-# outside it), and read from there.
+# The game's rules as game_rules.exe tells them, run in a folder of its own
+# beside the DLLs, as the game is. The files it reads are copied there under
+# names in ASCII first (the test's own are outside it).
+mkdir "$work/rules"
+cp "$game_rules_exe" "$dlls"/*.dll "$work/rules/"
 windows_game_rules() {
     local command=$1 file i=0
     shift
     local names=()
     for file in "$@"; do
         i=$((i + 1))
-        rm -f "$work/rules-$i.${file##*.}"
-        [ -e "$file" ] && cp "$file" "$work/rules-$i.${file##*.}"
-        names+=("rules-$i.${file##*.}")
+        rm -f "$work/rules/input-$i.${file##*.}"
+        [ -e "$file" ] && cp "$file" "$work/rules/input-$i.${file##*.}"
+        names+=("input-$i.${file##*.}")
     done
-    (cd "$work" && wine "$game_rules_exe" "$command" "${names[@]}" 2>/dev/null) | tr -d '\r'
+    (cd "$work/rules" && wine ./game_rules.exe "$command" "${names[@]}") | tr -d '\r'
     return "${PIPESTATUS[0]}"
 }
 use_game_rules windows_game_rules
