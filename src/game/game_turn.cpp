@@ -97,11 +97,11 @@ int GameTurnFrame(sGame* game, sCategory* category, int leaveSample)
     if (game->redraw) {
         game->redraw = false;
         DemoCopyScreen(game->screen, game->background.data());
-        DrawTimerBar(game);
-        DrawQuestionScreen(game);
+        DrawTimerBar(game->screen);
+        DrawQuestionScreen(game->screen, game->question, &game->textBuffer);
     }
     DrawScore(game);
-    UpdateTimerBar(game);
+    game->barPosition = UpdateTimerBar(game->screen, DemoTime() - game->questionStartTime, game->barPosition);
 
     if (!game->hiddenMode && QuestionTimedOut(DemoTime() - game->questionStartTime)) {
         DemoSoundPlaySample(game->wrongSample);

@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "diag/log.h"
-#include "game/game_turn.h"
-#include "shell/demo_time.h"
+#include "gfx/pixels.h"
 
 namespace {
 
@@ -26,21 +25,20 @@ int TimerBarPoints(uint32_t elapsed)
     return 0;
 }
 
-void DrawTimerBar(sGame* game)
+void DrawTimerBar(Pixel* screen)
 {
     int y = timerBarY;
     for (int band = 0; band < timerBandCount; ++band) {
-        DemoFillRect(game->screen, timerBarX, y, timerBarWidth, timerBandHeights[band], bandColours[band]);
+        DemoFillRect(screen, timerBarX, y, timerBarWidth, timerBandHeights[band], bandColours[band]);
         y += timerBandHeights[band];
     }
 }
 
-void UpdateTimerBar(sGame* game)
+int32_t UpdateTimerBar(Pixel* screen, uint32_t elapsed, int32_t barPosition)
 {
-    const uint32_t erased =
-        std::min<uint32_t>((DemoTime() - game->questionStartTime) / msPerBarLine, timerBarHeight);
-    LogPrint("hoogte %d barPositie %d", int(erased), game->barPosition);
-    DemoFillRect(game->screen, timerBarX, timerBarY, timerBarWidth, int(erased), 0);
-    game->barPosition = int32_t(erased);
-    LogPrint("barpos: %d", game->barPosition);
+    const uint32_t erased = std::min<uint32_t>(elapsed / msPerBarLine, timerBarHeight);
+    LogPrint("hoogte %d barPositie %d", int(erased), barPosition);
+    DemoFillRect(screen, timerBarX, timerBarY, timerBarWidth, int(erased), 0);
+    LogPrint("barpos: %d", int32_t(erased));
+    return int32_t(erased);
 }

@@ -5,8 +5,7 @@
 #include <cstdint>
 
 #include "game/screen_layout.h"
-
-struct sGame;
+#include "gfx/pixels.h"
 
 constexpr int32_t questionTime = 10000;   // milliseconds
 // The bar (see the screen layout) loses one line every msPerBarLine
@@ -20,6 +19,7 @@ static_assert(msPerBarLine * timerBarHeight == uint32_t(questionTime), "the bar 
 int TimerBarPoints(uint32_t elapsed);
 
 // The bar full, in its bands' colours.
-void DrawTimerBar(sGame* game);
-// Erases the lines the time has taken from the top.
-void UpdateTimerBar(sGame* game);
+void DrawTimerBar(Pixel* screen);
+// Erases the lines that `elapsed` milliseconds have taken from the top and
+// returns how many that is (the bar's position; the one before is logged).
+int32_t UpdateTimerBar(Pixel* screen, uint32_t elapsed, int32_t barPosition);
