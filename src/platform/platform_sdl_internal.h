@@ -36,7 +36,7 @@ bool SdlMenuEvent(const SDL_Event& event, PlatEvent& command);
 // for the time.
 void SdlFullscreenChanged(bool fullscreen);
 
-// Extra windows (platform_sdl_windows.cpp): true when the event belongs to one.
+// Extra windows (platform_sdl_tool_windows.cpp): true when the event belongs to one.
 bool SdlIsExtraWindowEvent(const SDL_Event& event);
 void SdlExtraWindowEvent(const SDL_Event& event);
 void SdlCloseExtraWindows();
