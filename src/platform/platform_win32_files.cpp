@@ -49,6 +49,20 @@ std::string ReasonOf(DWORD error, const std::string& target)
     }
 }
 
+// A C stream over a handle of the system's; null, with the handle closed,
+// when the C library has no room for one.
+FILE* StreamOf(HANDLE handle, int flags, const char* mode)
+{
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags);
+    if (fd < 0) {
+        CloseHandle(handle);
+        return nullptr;
+    }
+    FILE* file = _fdopen(fd, mode);
+    if (!file) _close(fd);
+    return file;
+}
+
 } // namespace
 
 FILE* PlatOpenFile(const std::string& name, const char* mode)
@@ -73,16 +87,8 @@ FILE* PlatOpenFileToRead(const std::string& name, PlatReadProblem* problem, std:
         *reason = error == ERROR_ACCESS_DENIED ? "you may not read it" : ReasonOf(error, name);
         return nullptr;
     }
-    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
-    if (fd < 0) {
-        CloseHandle(handle);
-        *problem = PlatReadProblem::refused;
-        *reason = "no file handle is left";
-        return nullptr;
-    }
-    FILE* file = _fdopen(fd, "rb");
+    FILE* file = StreamOf(handle, _O_RDONLY | _O_BINARY, "rb");
     if (!file) {
-        _close(fd);
         *problem = PlatReadProblem::refused;
         *reason = "no file handle is left";
     }
@@ -103,14 +109,7 @@ FILE* PlatCreateNewFile(const std::string& name)
                                                                               : EIO;
         return nullptr;
     }
-    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
-    if (fd < 0) {
-        CloseHandle(handle);
-        return nullptr;
-    }
-    FILE* file = _fdopen(fd, "wb");
-    if (!file) _close(fd);
-    return file;
+    return StreamOf(handle, _O_WRONLY | _O_BINARY, "wb");
 }
 
 long long PlatRegularFileLength(FILE* file)
