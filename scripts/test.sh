@@ -32,12 +32,13 @@ bash scripts/setup.sh
 # its name): the check at the end finds what this run left, and nothing of
 # other runs on the same machine.
 run_id="zub-test-$(date +%Y%m%d-%H%M%S)-$$"
-# A login with no XDG_RUNTIME_DIR (su -, ssh, cron, a container) has the
-# sound library make its runtime folder in TMPDIR the first time a program
-# opens sound, where the check below would find it: the run gets a runtime
-# folder of its own, apart from its scratch, removed at the end.
+# A login with no XDG_RUNTIME_DIR of its own (su -, ssh, cron, a container)
+# has the sound library make its runtime folder in TMPDIR the first time a
+# program opens sound, where the check below would find it: the run gets a
+# runtime folder of its own, apart from its scratch, removed at the end.
 own_runtime=""
-if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+runtime=${XDG_RUNTIME_DIR:-}
+if [ -z "$runtime" ] || [ ! -d "$runtime" ] || [ ! -O "$runtime" ] || [ ! -w "$runtime" ]; then
   own_runtime=$(mktemp -d "${TMPDIR:-/tmp}/zub-runtime.XXXXXX")
   export XDG_RUNTIME_DIR=$own_runtime
 fi
