@@ -5,7 +5,8 @@
 # no XDG_RUNTIME_DIR, as a fresh login has), it runs the test command, then
 # the play command until the game's window shows on an X server of its own,
 # and ends the game with SIGTERM (status 0 expected). With --root the same as
-# root, with no user made.
+# root, with no user made; with --commit another commit than the current one
+# (an earlier one, to see what a change mends).
 #
 # It prints each step's time and result, and the test command's own step
 # times; the full output of every step is kept in the cache folder
@@ -17,7 +18,7 @@
 # build lands. It needs root and a quarter of an hour or more, and is not a
 # step of the test command. ZUB_JOBS is handed on to the test command.
 #
-# usage: fresh-machine.sh [--root]
+# usage: fresh-machine.sh [--root] [--commit REVISION]
 set -euo pipefail
 # Every step in a process group of its own, so that taking down ends it whole.
 set -m
@@ -25,11 +26,14 @@ cd "$(dirname "$0")/.."
 repo=$PWD
 
 as_root=0
-case "${1:-}" in
-  --root) as_root=1 ;;
-  '') ;;
-  *) echo "usage: fresh-machine.sh [--root]" >&2; exit 2 ;;
-esac
+revision=HEAD
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --root) as_root=1; shift ;;
+    --commit) revision=${2:?usage: fresh-machine.sh [--root] [--commit REVISION]}; shift 2 ;;
+    *) echo "usage: fresh-machine.sh [--root] [--commit REVISION]" >&2; exit 2 ;;
+  esac
+done
 if [ "$(id -u)" -ne 0 ]; then
   echo "fresh-machine: needs root (debootstrap, mounts, chroot): sudo bash scripts/fresh-machine.sh" >&2
   exit 1
@@ -44,8 +48,9 @@ included=sudo,git,ca-certificates
 user=newcomer
 cache_root=${ZUB_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zub}
 logs="$cache_root/fresh-machine-logs"
-commit=$(git rev-parse HEAD)
-[ -z "$(git status --porcelain --untracked-files=no)" ] ||
+commit=$(git rev-parse --verify "$revision^{commit}") ||
+  { echo "fresh-machine: no commit $revision" >&2; exit 2; }
+[ "$revision" != HEAD ] || [ -z "$(git status --porcelain --untracked-files=no)" ] ||
   echo "fresh-machine: the worktree has uncommitted changes; the machine gets commit ${commit:0:12} without them"
 
 # --- the Debian mirror, from the machine's apt sources ---------------------
