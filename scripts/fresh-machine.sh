@@ -113,19 +113,21 @@ run_step() {
 
 scratch=""
 machine=""
-# The mount points under the machine's folder, deepest first.
+# The mount points under the scratch folder (the machine's binds, and what
+# debootstrap mounts in the base it makes), deepest first.
 mounts_inside() {
-  [ -n "$machine" ] || return 0
+  [ -n "$scratch" ] || return 0
   awk '{ print $5 }' /proc/self/mountinfo | while read -r point; do
     point=$(printf '%b' "$point") # mountinfo writes spaces and the like as octal escapes
-    case "$point" in "$machine" | "$machine"/*) echo "$point" ;; esac
+    case "$point" in "$scratch"/*) echo "$point" ;; esac
   done | sort -r
 }
-# The processes that run in the machine (their root is its folder).
+# The processes that run in the machine or the base being made (their root
+# lies in the scratch folder).
 processes_inside() {
   local entry
   for entry in /proc/[0-9]*; do
-    [ "$(readlink "$entry/root" 2>/dev/null)" = "$machine" ] && echo "${entry#/proc/}"
+    case "$(readlink "$entry/root" 2>/dev/null)" in "$scratch"/*) echo "${entry#/proc/}" ;; esac
   done
   return 0
 }
@@ -160,8 +162,8 @@ take_down() {
   done
   while read -r point; do umount -l "$point" 2>/dev/null; done < <(mounts_inside)
   if [ -n "$(mounts_inside)" ]; then
-    echo "fresh-machine: something is still mounted in the machine's folder; it is left as it is:" >&2
-    mounts_inside | sed -e "s#$scratch#<machine>#" >&2
+    echo "fresh-machine: something is still mounted in the scratch folder; it is left as it is:" >&2
+    mounts_inside | sed -e "s#$scratch#<scratch>#" >&2
     [ "$status" = 0 ] && status=1
   else
     rm -rf --one-file-system "$scratch"
