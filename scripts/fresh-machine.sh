@@ -10,8 +10,8 @@
 #
 # It prints each step's time and result, and the test command's own step
 # times; the full output of every step is kept in the cache folder
-# (fresh-machine-logs/). Whatever it started, mounted or made is taken down
-# however it ends. The bootstrapped base is kept in the cache for the next
+# (fresh-machine-logs/user/, or root/). Whatever it started, mounted or
+# made is taken down however it ends. The bootstrapped base is kept in the cache for the next
 # run, beside the Windows libraries; the machine made from it is not.
 #
 # Run it before a change to the set-up, the test command or the Windows
@@ -47,7 +47,6 @@ suite=bookworm
 included=sudo,git,ca-certificates
 user=newcomer
 cache_root=${ZUB_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zub}
-logs="$cache_root/fresh-machine-logs"
 commit=$(git rev-parse --verify "$revision^{commit}") ||
   { echo "fresh-machine: no commit $revision" >&2; exit 2; }
 [ "$revision" != HEAD ] || [ -z "$(git status --porcelain --untracked-files=no)" ] ||
@@ -78,12 +77,16 @@ mirror_of() { sources_lines | awk -v s="$1" '$2 == s { print $1; exit }'; }
 mirror=$(mirror_of "$suite")
 security=$(mirror_of "$suite-security")
 [ -n "$mirror" ] || { echo "fresh-machine: the machine's apt sources name no mirror of $suite" >&2; exit 1; }
+# The logs of the last run of each kind, so that one as root and one as a
+# user may run at once.
+logs="$cache_root/fresh-machine-logs/$([ "$as_root" = 1 ] && echo root || echo user)"
 echo "fresh-machine: Debian 12 ($suite, minbase with $included) from $mirror; commit ${commit:0:12}; as $([ "$as_root" = 1 ] && echo root || echo "a new user with sudo")${ZUB_JOBS:+; ZUB_JOBS=$ZUB_JOBS}"
 
 # --- steps, their times and the summary --------------------------------------
 
 mkdir -p "$logs"
 rm -f "$logs"/*.log
+log_place="the cache's fresh-machine-logs/${logs##*/}"
 summary=()
 started_all=$SECONDS
 # run_step NAME LOG COMMAND...: runs COMMAND with its output in LOG, prints
@@ -103,7 +106,7 @@ run_step() {
   summary+=("$line")
   echo "$line"
   if [ "$status" != 0 ]; then
-    echo "-- the end of its output (all of it in the cache's fresh-machine-logs/$log):"
+    echo "-- the end of its output (all of it in $log_place/$log):"
     tail -n 60 "$logs/$log" | sed -e "s#$scratch#<machine>#g"
     exit "$status"
   fi
@@ -135,6 +138,7 @@ take_down() {
   local status=$? pids point
   trap - EXIT INT TERM HUP
   [ -n "$scratch" ] || exit "$status"
+  [ -z "${base:-}" ] || rm -f "$base.$$.partial"
   if [ -n "$step_pid" ]; then
     kill -TERM -- "-$step_pid" 2>/dev/null
     for _ in $(seq 50); do
@@ -187,8 +191,9 @@ base="$cache_root/debian-$suite-minbase-$(echo "$mirror $included" | sha256sum |
 bootstrap_base() {
   local partial="$scratch/base"
   debootstrap --variant=minbase --include="$included" "$suite" "$partial" "$mirror"
-  tar --numeric-owner -C "$partial" -cf "$base.partial" .
-  mv "$base.partial" "$base"
+  # Under a name of its own until whole: another run may be making one too.
+  tar --numeric-owner -C "$partial" -cf "$base.$$.partial" .
+  mv "$base.$$.partial" "$base"
   rm -rf --one-file-system "$partial"
 }
 unpack_base() {
