@@ -137,6 +137,8 @@ processes_inside() {
 take_down() {
   local status=$? pids point
   trap - EXIT INT TERM HUP
+  # Every part of it runs, whatever fails on the way (a process gone already).
+  set +e
   [ -n "$scratch" ] || exit "$status"
   [ -z "${base:-}" ] || rm -f "$base.$$.partial"
   if [ -n "$step_pid" ]; then
