@@ -97,6 +97,7 @@ step_pid=""
 run_step() {
   local name=$1 log=$2 started=$SECONDS status=0; shift 2
   echo "== $name"
+  step_name=$name step_started=$started
   "$@" >"$logs/$log" 2>&1 &
   step_pid=$!
   wait "$step_pid" || status=$?
@@ -148,17 +149,16 @@ take_down() {
       sleep 0.1
     done
     kill -KILL -- "-$step_pid" 2>/dev/null
+    summary+=("$(printf '%6d s  %-6s %s' $((SECONDS - step_started)) stopped "$step_name")")
   fi
-  mapfile -t pids < <(processes_inside)
-  if [ ${#pids[@]} -gt 0 ]; then
-    kill -TERM "${pids[@]}" 2>/dev/null
-    for _ in $(seq 50); do
-      [ -z "$(processes_inside)" ] && break
-      sleep 0.1
-    done
+  # TERM for five seconds, then KILL, until none is left: a test suite
+  # that is ending may start a few more.
+  for round in $(seq 20); do
     mapfile -t pids < <(processes_inside)
-    [ ${#pids[@]} -eq 0 ] || kill -KILL "${pids[@]}" 2>/dev/null
-  fi
+    [ ${#pids[@]} -eq 0 ] && break
+    kill -"$([ "$round" -le 10 ] && echo TERM || echo KILL)" "${pids[@]}" 2>/dev/null
+    sleep 0.5
+  done
   # Deepest first; a mount still busy is tried again while the last
   # processes go, then detached.
   for _ in $(seq 20); do
