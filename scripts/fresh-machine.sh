@@ -224,10 +224,11 @@ mount_system() {
 }
 
 # The machine: its apt sources (the same mirror, as a stock installation
-# has), name resolution, and the user with sudo. It shares
-# the network, and with it the abstract X sockets, with this machine: the
-# display numbers from which xvfb-run -a starts are marked taken in its /tmp,
-# so that its servers do not collide with ones of this machine it cannot see.
+# has), name resolution, and the user with sudo. It shares the network, and
+# with it the abstract X sockets, with this machine: the display numbers
+# from which xvfb-run -a starts are marked taken in its /tmp, up to a number
+# of its own, so that its servers do not collide with ones of this machine
+# (or of another such run) it cannot see.
 prepare_machine() {
   {
     echo "deb $mirror $suite main"
@@ -237,7 +238,7 @@ prepare_machine() {
   cp /etc/resolv.conf "$machine/etc/resolv.conf"
   printf '127.0.0.1 localhost\n127.0.1.1 %s\n' "$(hostname)" >"$machine/etc/hosts"
   local display
-  for display in $(seq 99 299); do echo "         1" >"$machine/tmp/.X$display-lock"; done
+  for display in $(seq 99 $((300 + RANDOM % 600))); do echo "         1" >"$machine/tmp/.X$display-lock"; done
   if [ "$as_root" = 0 ]; then
     chroot "$machine" useradd --create-home --shell /bin/bash --groups sudo "$user"
     echo "$user ALL=(ALL) NOPASSWD: ALL" >"$machine/etc/sudoers.d/$user"
