@@ -32,9 +32,24 @@ bash scripts/setup.sh
 # its name): the check at the end finds what this run left, and nothing of
 # other runs on the same machine.
 run_id="zub-test-$(date +%Y%m%d-%H%M%S)-$$"
+# A login with no XDG_RUNTIME_DIR of its own (su -, ssh, cron, a container)
+# has the sound library make its runtime folder in TMPDIR the first time a
+# program opens sound, where the check below would find it: the run gets a
+# runtime folder of its own, apart from its scratch, removed at the end.
+own_runtime=""
+runtime=${XDG_RUNTIME_DIR:-}
+if [ -z "$runtime" ] || [ ! -d "$runtime" ] || [ ! -O "$runtime" ] || [ ! -w "$runtime" ]; then
+  own_runtime=$(mktemp -d "${TMPDIR:-/tmp}/zub-runtime.XXXXXX")
+  export XDG_RUNTIME_DIR=$own_runtime
+fi
 run_folder=$(mktemp -d "${TMPDIR:-/tmp}/$run_id.XXXXXX")
 export ZUB_TEST_RUN=$run_id TMPDIR=$run_folder
-leftovers() { env -u ZUB_TEST_RUN bash scripts/test_leftovers.sh "$run_id" "$run_folder"; }
+leftovers() {
+  local status=0
+  env -u ZUB_TEST_RUN bash scripts/test_leftovers.sh "$run_id" "$run_folder" || status=$?
+  [ -z "$own_runtime" ] || rm -rf "$own_runtime"
+  return "$status"
+}
 checked=0
 # A run that fails still ends what it started and removes its scratch.
 trap '[ "$checked" = 1 ] || leftovers >&2 || true' EXIT

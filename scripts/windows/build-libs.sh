@@ -17,6 +17,8 @@
 #                                     printed is the prefix
 #        build-libs.sh --prefix       print the prefix only, build nothing
 #        build-libs.sh --one NAME PREFIX   (internal) build one library
+#        build-libs.sh --prune PREFIX      (internal) keep PREFIX and the one
+#                                          used before it, remove the others
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -366,12 +368,34 @@ build_missing() {
   fi
   copy_copyrights
   built_versions >"$prefix/versions.txt"
+  prune_cache "$prefix"
   echo "$prefix"
+}
+
+# prune_cache PREFIX: of this target's folders in the cache, keeps PREFIX
+# (marked as the one used last) and the one used before it, by their
+# modification time, and removes the others, naming them. Under the lock.
+prune_cache() {
+  local keep=$1 folder previous="" removed=()
+  [ -d "$keep" ] || die "no library folder $keep"
+  touch "$keep"
+  while IFS= read -r folder; do
+    [ "$folder" = "$keep" ] && continue
+    if [ -z "$previous" ]; then
+      previous=$folder
+    else
+      rm -rf "$folder"
+      removed+=("$(basename "$folder")")
+    fi
+  done < <(find "$cache_root" -mindepth 1 -maxdepth 1 -type d -name 'win64-*' -printf '%T@ %p\n' | sort -rn | cut -d' ' -f2-)
+  [ ${#removed[@]} -eq 0 ] ||
+    say "removed ${#removed[@]} older library folder(s) from the cache: ${removed[*]} (kept $(basename "$keep")${previous:+ and the one used before it, $(basename "$previous")})"
 }
 
 case "${1:-}" in
   --prefix) prefix_of ;;
   --one) build_one "$2" "$3" ;;
+  --prune) prune_cache "$2" ;;
   --jobs) jobs=$2; build_missing ;;
   '') build_missing ;;
   *) echo "usage: build-libs.sh [--jobs N | --prefix]" >&2; exit 2 ;;

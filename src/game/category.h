@@ -28,6 +28,8 @@ struct sCategory {
     std::vector<Pixel> questionPicture;   // 128 x 128, the last picture question's
     String name;
     std::array<sRank, rankCount> ranks;   // best first
+    bool rankFileUnreadable = false;      // the rank file is there but could not be read
+    String rankFileProblem;               // why, in words for the player
 };
 
 // The table of a category that has no rank file yet.

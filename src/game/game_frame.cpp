@@ -25,8 +25,7 @@ void GameFrame(sGameContext* context)
             context->redraw = true;
             context->screenState = ScreenMenu;
         } else if (result == TurnGameOver) {
-            context->redraw = true;
-            context->screenState = ScreenScore;
+            OpenScoreScreen(context);
             DemoPumpAndPresent();
             return;
         }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "diag/log.h"
 #include "game/category.h"
 #include "game/game_context.h"
 #include "game/game_turn.h"
@@ -52,9 +53,12 @@ bool IsNameKey(int key)
            (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
 }
 
+// A table that could not be read takes no new entry: its file is the
+// player's stored table, not the defaults shown in its place.
 bool ScoreMakesTable(sGameContext* context)
 {
     const int32_t score = context->game->score;
+    if (CurrentCategory(context)->rankFileUnreadable) return false;
     const auto& ranks = CurrentCategory(context)->ranks;
     return std::any_of(ranks.begin(), ranks.end(), [score](const sRank& rank) { return rank.score < score; });
 }
@@ -85,6 +89,10 @@ void PrintCentered(sGameContext* context, int y, const char* format, ...)
 void DrawRankTable(sGameContext* context)
 {
     const sCategory* category = CurrentCategory(context);
+    if (category->rankFileUnreadable) {
+        PrintCentered(context, rankTableY, "%s", unreadableTableLine);
+        return;
+    }
     for (int i = 0; i < rankCount; ++i) {
         const int y = rankTableY + textLineHeight * i;
         PrintCell(context, rankNumberCell, y, "#%d.", i + 1);
@@ -96,6 +104,11 @@ void DrawRankTable(sGameContext* context)
 void InsertRank(sGameContext* context, const String& name, int32_t score)
 {
     sCategory* category = CurrentCategory(context);
+    if (category->rankFileUnreadable) {
+        LogPrint("!!![ZUBMENU] %s was not read: the score %d of %s is not kept", category->rankFileName.c_str(),
+                 score, name.c_str());
+        return;
+    }
     auto& ranks = category->ranks;
     const auto place = std::find_if(ranks.begin(), ranks.end(), [score](const sRank& rank) { return rank.score < score; });
     if (place != ranks.end()) {
@@ -103,6 +116,24 @@ void InsertRank(sGameContext* context, const String& name, int32_t score)
         *place = sRank{name, score};
     }
     WriteRankFile(category);
+}
+
+void OpenScoreScreen(sGameContext* context)
+{
+    context->redraw = true;
+    context->screenState = ScreenScore;
+    sCategory* category = CurrentCategory(context);
+    if (!category->rankFileUnreadable) return;
+    category->ranks = defaultRanks;
+    ReadRankFile(category);
+    if (!category->rankFileUnreadable) {
+        LogPrint("   [ZUBMENU] Rank file %s read now", category->rankFileName.c_str());
+        return;
+    }
+    LogPrint("!!![ZUBMENU] %s still cannot be read: this score of %d cannot be kept", category->rankFileName.c_str(),
+             context->game->score);
+    std::fprintf(stderr, "The high scores of %s cannot be read (%s): this score of %d cannot be kept.\n",
+                 category->name.c_str(), category->rankFileProblem.c_str(), context->game->score);
 }
 
 void HighScoreFrame(sGameContext* context)
@@ -129,6 +160,7 @@ void ScoreFrame(sGameContext* context)
         PrintCentered(context, categoryNameY, "%s", CurrentCategory(context)->name.c_str());
         PrintCentered(context, scoreLineY, "your score: %d", context->game->score);
         if (madeTable) PrintCentered(context, playerNameY, "%s<", context->playerName.c_str());
+        if (CurrentCategory(context)->rankFileUnreadable) PrintCentered(context, playerNameY, "%s", scoreNotKeptLine);
         DrawRankTable(context);
     }
     if (!DemoKeyWaiting()) return;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "base/demo_sys.h"
 #include "diag/log.h"
@@ -20,6 +22,7 @@ bool WriteAll(FILE* file, const void* data, size_t size) { return rankFileWrite(
 
 RankFileWriter rankFileWrite = WriteToFile;
 RankFileSyncer rankFileSync = PlatFlushToDisk;
+RankFileOpener rankFileOpen = PlatOpenFileToRead;
 
 bool WriteRankEntry(FILE* file, const sRank& rank)
 {
@@ -54,8 +57,24 @@ String RankFileNameFor(const String& archiveFileName)
 
 void ReadRankFile(sCategory* category)
 {
-    FILE* file = PlatOpenFile(category->rankFileName, "rb");
-    if (!file) return;
+    category->rankFileUnreadable = false;
+    category->rankFileProblem.clear();
+    PlatReadProblem problem = PlatReadProblem::none;
+    String reason;
+    FILE* file = rankFileOpen(category->rankFileName, &problem, &reason);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(rankBusyWaitMs);
+    while (!file && problem == PlatReadProblem::busy && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        file = rankFileOpen(category->rankFileName, &problem, &reason);
+    }
+    if (!file) {
+        if (problem == PlatReadProblem::missing) return;   // a fresh table: the defaults
+        category->rankFileUnreadable = true;
+        category->rankFileProblem = problem == PlatReadProblem::busy ? reason + ", for more than a moment" : reason;
+        LogPrint("!!![CATEGORIE] Cannot read rank file %s: %s; the table on disk is left as it is",
+                 category->rankFileName.c_str(), category->rankFileProblem.c_str());
+        return;
+    }
     int read = 0;
     while (read < rankCount && ReadRankEntry(file, &category->ranks[read])) ++read;
     std::fclose(file);

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/platform_files.h"
+
 using String = std::string;
 
 struct sCategory;
@@ -33,8 +35,14 @@ bool ReadRankEntry(FILE* file, sRank* rank);
 // ".zbh" ("music.zbk" and "music.old.zbk" keep tables of their own).
 String RankFileNameFor(const String& archiveFileName);
 // Replaces the category's entries with those of its rank file, when it has
-// one. A damaged file keeps the entries read before the damage.
+// one. A damaged file keeps the entries read before the damage. A file the
+// system says is busy (another program holds it for a moment: a virus
+// scanner, a backup) is tried again for up to rankBusyWaitMs. One that still
+// cannot be opened marks the table unreadable (rankFileUnreadable, with the
+// reason in rankFileProblem): its entries are the defaults, and it must
+// never be written over the stored one.
 void ReadRankFile(sCategory* category);
+constexpr int rankBusyWaitMs = 1000;
 // Writes the category's eight entries to a temporary file beside its rank
 // file and renames it over the rank file, so the old table stays whole until
 // the new one is on disk. A failure is the fatal error "cannot read rank %s"
@@ -45,6 +53,10 @@ void WriteRankFile(const sCategory* category);
 // a write fail.
 using RankFileWriter = size_t (*)(const void* data, size_t size, FILE* file);
 extern RankFileWriter rankFileWrite;
+// A rank file is opened for reading through this (PlatOpenFileToRead);
+// tests replace it to play a file that is busy or cannot be read.
+using RankFileOpener = FILE* (*)(const std::string& name, PlatReadProblem* problem, std::string* reason);
+extern RankFileOpener rankFileOpen;
 // The new table is flushed to the disk through this (PlatFlushToDisk)
 // before it replaces the old one; tests replace it to play a disk that fails.
 using RankFileSyncer = bool (*)(FILE* file);

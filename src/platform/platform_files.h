@@ -16,6 +16,17 @@
 
 // Opens a file with an fopen mode ("rb", "wb", ...); null when it cannot.
 FILE* PlatOpenFile(const std::string& name, const char* mode);
+// Why a file could not be opened for reading.
+enum class PlatReadProblem {
+    none,
+    missing,   // there is no such file (or no such folder above it)
+    busy,      // another program holds it for the moment (Windows' sharing and lock violations)
+    refused,   // it is there but cannot be read: no right to it, a folder, a failing disk, ...
+};
+// Opens a file for reading as raw bytes, sharing it with other programs as
+// they like; null when it cannot, with why in `problem` and, in words for
+// the user, in `reason`.
+FILE* PlatOpenFileToRead(const std::string& name, PlatReadProblem* problem, std::string* reason);
 // Makes a new file for writing; null when a file (or a link) of that name
 // is there already, so nothing is ever written through a link left in place.
 FILE* PlatCreateNewFile(const std::string& name);

@@ -18,6 +18,19 @@ FILE* PlatOpenFile(const std::string& name, const char* mode)
     return std::fopen(name.c_str(), mode);
 }
 
+FILE* PlatOpenFileToRead(const std::string& name, PlatReadProblem* problem, std::string* reason)
+{
+    *problem = PlatReadProblem::none;
+    reason->clear();
+    FILE* file = name.find('\0') == std::string::npos ? std::fopen(name.c_str(), "rb") : nullptr;
+    if (file) return file;
+    const int error = name.find('\0') == std::string::npos ? errno : EINVAL;
+    // Linux holds no file for a program of its own: nothing is ever busy here.
+    *problem = error == ENOENT || error == ENOTDIR ? PlatReadProblem::missing : PlatReadProblem::refused;
+    *reason = error == EACCES || error == EPERM ? "you may not read it" : std::strerror(error);
+    return nullptr;
+}
+
 FILE* PlatCreateNewFile(const std::string& name)
 {
     if (name.find('\0') != std::string::npos) return nullptr;

@@ -49,12 +49,50 @@ std::string ReasonOf(DWORD error, const std::string& target)
     }
 }
 
+// A C stream over a handle of the system's; null, with the handle closed,
+// when the C library has no room for one.
+FILE* StreamOf(HANDLE handle, int flags, const char* mode)
+{
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags);
+    if (fd < 0) {
+        CloseHandle(handle);
+        return nullptr;
+    }
+    FILE* file = _fdopen(fd, mode);
+    if (!file) _close(fd);
+    return file;
+}
+
 } // namespace
 
 FILE* PlatOpenFile(const std::string& name, const char* mode)
 {
     if (HasZero(name)) return nullptr;
     return _wfopen(WideText(name).c_str(), WideText(mode).c_str());
+}
+
+FILE* PlatOpenFileToRead(const std::string& name, PlatReadProblem* problem, std::string* reason)
+{
+    *problem = PlatReadProblem::none;
+    reason->clear();
+    HANDLE handle = HasZero(name) ? INVALID_HANDLE_VALUE
+                                  : CreateFileW(WideText(name).c_str(), GENERIC_READ,
+                                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = HasZero(name) ? ERROR_INVALID_NAME : GetLastError();
+        *problem = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? PlatReadProblem::missing
+                 : error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ? PlatReadProblem::busy
+                                                                                     : PlatReadProblem::refused;
+        *reason = error == ERROR_ACCESS_DENIED ? "you may not read it" : ReasonOf(error, name);
+        return nullptr;
+    }
+    FILE* file = StreamOf(handle, _O_RDONLY | _O_BINARY, "rb");
+    if (!file) {
+        *problem = PlatReadProblem::refused;
+        *reason = "no file handle is left";
+    }
+    return file;
 }
 
 FILE* PlatCreateNewFile(const std::string& name)
@@ -71,14 +109,7 @@ FILE* PlatCreateNewFile(const std::string& name)
                                                                               : EIO;
         return nullptr;
     }
-    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
-    if (fd < 0) {
-        CloseHandle(handle);
-        return nullptr;
-    }
-    FILE* file = _fdopen(fd, "wb");
-    if (!file) _close(fd);
-    return file;
+    return StreamOf(handle, _O_WRONLY | _O_BINARY, "wb");
 }
 
 long long PlatRegularFileLength(FILE* file)

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "base/demo_sys.h"
+#include "game/high_scores.h"
 #include "platform/platform_null.h"
 #include "shell/keyboard.h"
 
@@ -32,9 +33,8 @@ void StoredTableTest::SetUp()
 void StoredTableTest::EnterName(const std::string& name, int32_t score)
 {
     Game()->score = score;
-    context->screenState = ScreenScore;
-    context->redraw = true;
     context->playerName.clear();
+    OpenScoreScreen(context);
     Frame();
     for (char c : name) {
         Key(c);

@@ -1,5 +1,6 @@
 #include "game_fixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -162,6 +163,23 @@ Pixel GameTest::ScreenAt(int x, int y) { return demoVideo.vscreen[size_t(479 - y
 Pixel GameTest::PictureAt(const std::vector<Pixel>& picture, int x, int y)
 {
     return picture[size_t(479 - y) * 640 + x];
+}
+
+std::pair<int, int> GameTest::MarkedColumns(int y)
+{
+    int left = 640, right = -1;
+    for (int line = y; line < y + 25; ++line)
+        for (int x = 0; x < 640; ++x)
+            if (ScreenAt(x, line) == 0xFFFFFF) left = std::min(left, x), right = std::max(right, x);
+    return {left, right};
+}
+
+bool GameTest::Marked(int x0, int y0, int w)
+{
+    for (int y = y0; y < y0 + 25; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+            if (ScreenAt(x, y) == 0xFFFFFF) return true;
+    return false;
 }
 
 void GameTest::StartGame(uint32_t ms)

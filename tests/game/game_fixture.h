@@ -68,6 +68,10 @@ protected:
     Pixel ScreenAt(int x, int y);
     // The same place of a screen-order 640 x 480 picture.
     static Pixel PictureAt(const std::vector<Pixel>& picture, int x, int y);
+    // Columns of the line band y..y+24 where the white test font left a
+    // mark ({640, -1} for none); whether a w-wide part of the band has one.
+    std::pair<int, int> MarkedColumns(int y);
+    bool Marked(int x0, int y0, int w);
     // Menu -> new game, and the first frame of it at the given time.
     void StartGame(uint32_t ms = 1000);
     // Answers the question on screen rightly at the given time.

@@ -33,22 +33,6 @@ protected:
         Key(key);
         Frame();
     }
-    // Columns of line band y..y+24 where the white test font left a mark.
-    std::pair<int, int> MarkedColumns(int y)
-    {
-        int left = 640, right = -1;
-        for (int line = y; line < y + 25; ++line)
-            for (int x = 0; x < 640; ++x)
-                if (ScreenAt(x, line) == 0xFFFFFF) left = std::min(left, x), right = std::max(right, x);
-        return {left, right};
-    }
-    bool Marked(int x0, int y0, int w)
-    {
-        for (int y = y0; y < y0 + 25; ++y)
-            for (int x = x0; x < x0 + w; ++x)
-                if (ScreenAt(x, y) == 0xFFFFFF) return true;
-        return false;
-    }
 };
 
 TEST_F(HighScoreTest, TheTableShowsNameCentredAndEightRows)

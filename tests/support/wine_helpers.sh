@@ -7,13 +7,16 @@
 . "$(dirname "${BASH_SOURCE[0]}")/x_helpers.sh"
 # shellcheck source=play_helpers.sh
 . "$(dirname "${BASH_SOURCE[0]}")/play_helpers.sh"
+# shellcheck source=wine_locale.sh
+. "$(dirname "${BASH_SOURCE[0]}")/wine_locale.sh"
 
 xvfb_pid=""
 
-# Wine quiet, offering no downloads; SDL's no-sound driver, as the test
-# machine has no sound card.
+# Wine quiet, offering no downloads, in a UTF-8 locale; SDL's no-sound
+# driver, as the test machine has no sound card.
 wine_environment() {
     [ -n "${WINEPREFIX:-}" ] || fail "WINEPREFIX is not set"
+    wine_utf8_locale
     export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" SDL_AUDIODRIVER=dummy
 }
 

@@ -8,6 +8,9 @@
 set -euo pipefail
 action=$1 prefix=$2
 export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# shellcheck source=wine_locale.sh
+. "$(dirname "${BASH_SOURCE[0]}")/wine_locale.sh"
+wine_utf8_locale
 
 end_wine() {
   wineserver -k 2>/dev/null || true
