@@ -74,6 +74,16 @@ std::string PlatUserGameFolder();
 std::vector<std::string> PlatProgramArguments(int argc, char** argv);
 // True when the stream goes to a terminal (a console window on Windows).
 bool PlatIsTerminal(FILE* stream);
+// Called at a program's start, before it writes: the UTF-8 it writes shows
+// as such in the console it runs in. On Windows the console's output code
+// page is UTF-8 for the run, and the console gets its own back at the exit
+// (also on Ctrl+C and the console's close), or at PlatEndConsoleText; on
+// Linux the terminal takes UTF-8 as it is.
+void PlatStartConsoleText();
+void PlatEndConsoleText();
+// A file name as the system's users write names: on Windows with `\`
+// between the folders ("planets\question.txt"), on Linux as it is.
+std::string PlatShownName(const std::string& name);
 
 // A UTF-8 name as a std::filesystem path, and a path back as UTF-8: on
 // Windows a path made straight from a std::string reads it in the

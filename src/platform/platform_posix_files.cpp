@@ -119,3 +119,7 @@ std::vector<std::string> PlatProgramArguments(int argc, char** argv)
 {
     return std::vector<std::string>(argv, argv + argc);
 }
+
+void PlatStartConsoleText() {}
+void PlatEndConsoleText() {}
+std::string PlatShownName(const std::string& name) { return name; }

@@ -57,6 +57,23 @@ TEST_F(CategoryFolderTest, NewMakesAFolderThatPacksAndChecksClean)
     EXPECT_EQ(ReadText("other/space/info.jpg"), ReadText("space/info.jpg"));
 }
 
+// What zubpack new says to an author on Windows as on Linux: the letters the
+// font lacks by name, and the files to go on with in the system's own way of
+// writing a path.
+TEST_F(CategoryFolderTest, NewNamesTheMissingLettersAndTheNextFilesAsTheSystemWritesThem)
+{
+    if (const char* why = WhyNoLetteringFonts()) GTEST_SKIP() << why;
+    ToolRun run = Zubpack("new quizzes/planets \"Die Planeten f\xc3\xbcr Zo\xc3\xab\"");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(Contains(run.output, "no glyph for '\xc3\xbc' (U+00FC) '\xc3\xab' (U+00EB) of the name")) << run.output;
+    EXPECT_FALSE(Contains(run.output, "0xC3")) << run.output;
+    const std::string questions = testOnWindows ? "quizzes\\planets\\question.txt" : "quizzes/planets/question.txt";
+    EXPECT_TRUE(Contains(run.output, "Next: write your questions into " + questions + ",")) << run.output;
+    EXPECT_TRUE(Contains(run.output, "zubpack import QUESTIONS.csv -o " + questions + "\n")) << run.output;
+    const std::string folder = testOnWindows ? "quizzes\\planets" : "quizzes/planets";
+    EXPECT_TRUE(Contains(run.output, "zubpack create planets.zbk " + folder + "\n")) << run.output;
+}
+
 TEST_F(CategoryFolderTest, NewRefusesAFolderThatHoldsSomething)
 {
     if (const char* why = WhyNoLetteringFonts()) GTEST_SKIP() << why;

@@ -20,7 +20,7 @@ bool ReadWholeFile(const String& path, std::vector<uint8_t>* bytes, String* erro
     std::error_code failure;
     const auto status = std::filesystem::status(PlatPath(path), failure);
     if (failure) {
-        *error = path + ": " + failure.message();
+        *error = PlatShownName(path) + ": " + failure.message();
         return false;
     }
     std::unique_ptr<FILE, int (*)(FILE*)> file(
@@ -53,7 +53,7 @@ bool WriteWholeFile(const String& path, const std::vector<uint8_t>& bytes, Strin
         if (!file && errno != EEXIST) break;
     }
     if (!file) {
-        *error = path + ": " + std::strerror(errno);
+        *error = PlatShownName(path) + ": " + std::strerror(errno);
         return false;
     }
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
@@ -61,7 +61,7 @@ bool WriteWholeFile(const String& path, const std::vector<uint8_t>& bytes, Strin
     String reason = ok ? "" : std::strerror(errno);
     if (ok && !PlatReplaceFile(temporary, path, &reason)) ok = false;
     if (!ok) {
-        *error = path + ": " + reason;
+        *error = PlatShownName(path) + ": " + reason;
         PlatRemoveFile(temporary);
     }
     return ok;
