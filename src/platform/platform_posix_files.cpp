@@ -121,5 +121,4 @@ std::vector<std::string> PlatProgramArguments(int argc, char** argv)
 }
 
 void PlatStartConsoleText() {}
-void PlatEndConsoleText() {}
 std::string PlatShownName(const std::string& name) { return name; }
