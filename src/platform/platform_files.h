@@ -35,6 +35,10 @@ bool PlatFlushToDisk(FILE* file);
 // whole or the new one whole. When it fails both stay as they were, and
 // `reason` (if given) says why in words for the user.
 bool PlatReplaceFile(const std::string& source, const std::string& target, std::string* reason = nullptr);
+// Keeps a file of the program's own out of the user's sight in the file
+// manager: on Windows its hidden attribute; on Linux a name that starts
+// with a dot is hidden already, and this does nothing.
+void PlatHideFile(const std::string& name);
 // Removes a file; false when there was none or it could not be removed.
 bool PlatRemoveFile(const std::string& name);
 

@@ -126,6 +126,15 @@ bool PlatReplaceFile(const std::string& source, const std::string& target, std::
     return false;
 }
 
+void PlatHideFile(const std::string& name)
+{
+    if (HasZero(name)) return;
+    const std::wstring wide = WideText(name);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_HIDDEN))
+        SetFileAttributesW(wide.c_str(), attributes | FILE_ATTRIBUTE_HIDDEN);
+}
+
 bool PlatRemoveFile(const std::string& name)
 {
     return !HasZero(name) && DeleteFileW(WideText(name).c_str());

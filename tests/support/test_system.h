@@ -34,6 +34,10 @@ struct ConsoleRun {
 };
 ConsoleRun RunInConsole(const std::string& program, const std::vector<std::string>& arguments, unsigned codePage);
 
+// True when the system's file manager keeps the file out of sight: on
+// Windows its hidden attribute, on Linux a name that starts with a dot.
+bool HiddenFromTheFileManager(const std::string& name);
+
 // Sets (or with an empty value removes) a variable of this process's
 // environment.
 void SetEnvironment(const std::string& name, const std::string& value);

@@ -157,6 +157,12 @@ ConsoleRun RunInConsole(const std::string& program, const std::vector<std::strin
     return run;
 }
 
+bool HiddenFromTheFileManager(const std::string& name)
+{
+    const DWORD attributes = GetFileAttributesW(WideText(name).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_HIDDEN);
+}
+
 void SetEnvironment(const std::string& name, const std::string& value)
 {
     // Through the C runtime, so getenv and SDL's SDL_getenv see it too.
