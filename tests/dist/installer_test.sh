@@ -51,6 +51,9 @@ uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\ZUB'
 rm -rf "$out"
 mkdir -p "$out"
 begin_wine_test
+# The prefix is the run's: the user's folder this test fills (the stock
+# archives among them) goes with the test, for the suites that look there.
+trap 'rm -rf "$user_dir"; end_wine_test' EXIT
 note "display $DISPLAY, prefix $WINEPREFIX"
 
 registry_has_entry() { wine reg query "$uninstall_key" /v UninstallString >/dev/null 2>&1; }
