@@ -19,7 +19,9 @@
 #  5. the installer as a user clicks through it, Enter on each page:
 #     welcome, licence, components, folder, the work, and the finish page,
 #     whose "Run ZUB" starts the game through the desktop's shell
-#     (explorer.exe), not from the elevated installer itself.
+#     (explorer.exe), not from the elevated installer itself;
+#  6. the uninstaller as a user clicks through it: its last page, after
+#     its work, says what it kept.
 # A display of its own when none is given; the Wine prefix is the test
 # run's, and its wineserver is ended however the test ends.
 #
@@ -226,5 +228,32 @@ xdotool key --window "$wid" alt+F4 2>/dev/null
 xdotool key --window "$wid" Return 2>/dev/null
 wait_for 60 "the game to end on Alt+F4 and Enter" game_ended
 timeout 120 wineserver -w || fail "the installer's processes did not end: $(ps -eo pid,args | grep -i '[.]exe')"
-uninstall_silently pages
+
+# ---------------------------------------------------------------------------
+note "6: the uninstaller's pages"
+# Its title is the installer's with " Uninstall " after it.
+uninstall_title="ZUB the ultimate scene game $version Uninstall"
+windows_titled() { timeout 30 xwininfo -root -tree 2>/dev/null | grep -cF "\"$uninstall_title"; }
+uninstaller_window() {
+    setup_wid=$(timeout 30 xwininfo -root -tree 2>/dev/null | grep -F "\"$uninstall_title" | awk '{print $1}' | head -n 1)
+    [ -n "$setup_wid" ]
+}
+wine "C:\\Program Files\\ZUB\\uninstall.exe" >"$out/uninstall-pages.log" 2>&1 &
+wait_for 120 "the uninstaller's window" uninstaller_window
+rm -f "$work/previous.png"
+wait_for 60 "the uninstaller's first page to be drawn" page_settled
+focus "$setup_wid"
+window_shot "$setup_wid" "$work/before.png" || fail "no picture of the uninstaller's first page"
+# Uninstall, then the work, then the last page, laid out as the welcome page.
+xdotool key --window "$setup_wid" Return 2>/dev/null
+wait_for 120 "the uninstaller's last page" like_welcome
+# That page comes after the work, and says its word alone: no box of its
+# own over a page still at work.
+[ -e "$program_dir" ] && fail "the uninstaller's last page came before its work was done"
+[ "$(windows_titled)" -le 1 ] || fail "the uninstaller shows a window beside its last page"
+cp "$work/page.png" "$out/uninstall-last-page.png"
+xdotool key --window "$setup_wid" Return 2>/dev/null
+timeout 120 wineserver -w || fail "the uninstaller's processes did not end"
+[ -e "$start_menu" ] && fail "the uninstaller left the Start-menu folder"
+registry_has_entry && fail "the uninstaller left its entry among the installed programs"
 note "passed"
