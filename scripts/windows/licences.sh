@@ -67,8 +67,8 @@ crlf "$root/LICENSE" >"$out/LICENSE.txt"
 # name, Debian source package, version, copyright file: the libraries that
 # travel (GoogleTest builds only the tests), then the toolchain's runtime.
 travellers() {
-  local name binary deps package version
-  while read -r name binary deps; do
+  local name package version
+  while read -r name _; do
     [ "$name" = googletest ] && continue
     read -r _ package version < <(grep "^$name " "$prefix/versions.txt") ||
       die "versions.txt has no line for $name"
