@@ -45,6 +45,35 @@ endforeach()
 # The host tools, under the names the Linux build gives its own.
 add_executable(zubicon IMPORTED)
 set_target_properties(zubicon PROPERTIES IMPORTED_LOCATION "${ZUB_HOST_BUILD}/zubicon")
+
+# The programs' icon in the sizes Windows shows, drawn by the build
+# machine's zubicon; the installer takes the same icon.
+set(ZUB_WINDOWS_ICON "${CMAKE_BINARY_DIR}/zub.ico")
+add_custom_command(
+  OUTPUT "${ZUB_WINDOWS_ICON}"
+  COMMAND zubicon 256 "${ZUB_WINDOWS_ICON}"
+  DEPENDS zubicon
+  COMMENT "Drawing the program's icon file"
+  VERBATIM)
+add_custom_target(zub_windows_icon DEPENDS "${ZUB_WINDOWS_ICON}")
+# The version where Windows wants four numbers (0.1 is 0.1.0.0).
+string(REPLACE "." ";" zub_version_parts "${PROJECT_VERSION}.0.0.0")
+list(SUBLIST zub_version_parts 0 4 zub_version_parts)
+list(JOIN zub_version_parts "." ZUB_VERSION_NUMBERS)
+
+# zub_windows_resources(TARGET DESCRIPTION): the icon and the version
+# resource of one of the programs (src/program.rc.in), compiled with windres.
+function(zub_windows_resources target description)
+  set(ZUB_ICON_FILE "${ZUB_WINDOWS_ICON}")
+  set(ZUB_RC_NAME "${target}")
+  set(ZUB_RC_DESCRIPTION "${description}")
+  string(REPLACE "." "," ZUB_VERSION_COMMAS "${ZUB_VERSION_NUMBERS}")
+  set(rc "${CMAKE_CURRENT_BINARY_DIR}/${target}.rc")
+  configure_file("${PROJECT_SOURCE_DIR}/src/program.rc.in" "${rc}" @ONLY)
+  target_sources(${target} PRIVATE "${rc}")
+  set_source_files_properties("${rc}" PROPERTIES OBJECT_DEPENDS "${ZUB_WINDOWS_ICON}")
+  add_dependencies(${target} zub_windows_icon)
+endfunction()
 add_executable(zubpack_host IMPORTED)
 set_target_properties(zubpack_host PROPERTIES IMPORTED_LOCATION "${ZUB_HOST_BUILD}/zubpack")
 
@@ -63,11 +92,13 @@ configure_file("${PROJECT_SOURCE_DIR}/tests/support/wine_run.sh.in" "${ZUB_WINE_
 set(CMAKE_CROSSCOMPILING_EMULATOR "${ZUB_WINE_RUN}")
 
 # The dist (windows_dist.cmake makes it; the installer test installs it).
-set(ZUB_DIST_NAME "zub-${PROJECT_VERSION}-win64")
+set(ZUB_DIST_NAME "zub-${ZUB_VERSION_NAME}-win64")
 set(ZUB_DIST_DIR "${CMAKE_BINARY_DIR}/dist")
 set(ZUB_DIST_STAGE "${ZUB_DIST_DIR}/${ZUB_DIST_NAME}")
 set(ZUB_DIST_ZIP "${ZUB_DIST_DIR}/${ZUB_DIST_NAME}.zip")
 set(ZUB_DIST_SETUP "${ZUB_DIST_DIR}/${ZUB_DIST_NAME}-setup.exe")
+# The source of the LGPL libraries, handed out beside the zip and the installer.
+set(ZUB_DIST_SOURCES "${ZUB_DIST_DIR}/${ZUB_DIST_NAME}-sources.zip")
 
 # zub_wine_test(NAME): a test that starts Windows programs runs in the
 # run's prefix, one at a time: each ends the prefix's wineserver when it

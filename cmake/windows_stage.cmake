@@ -4,7 +4,7 @@
 #         -DLICENCES=... -DNSH=FILE -DZIP=FILE -P windows_stage.cmake
 #
 # STAGE gets the programs and DLLs (stripped), the data files, and
-# licences/ with the libraries' notes; NSH the installer's file lists
+# licences/ with the files of the folder LICENCES; NSH the installer's file lists
 # (macros InstallFiles and UninstallFiles) and its size; ZIP the folder.
 file(REMOVE_RECURSE "${STAGE}")
 file(MAKE_DIRECTORY "${STAGE}/licences")
@@ -19,7 +19,8 @@ foreach(file IN LISTS PROGRAMS DLLS)
     message(FATAL_ERROR "could not strip ${STAGE}/${name}")
   endif()
 endforeach()
-foreach(file IN LISTS LICENCES)
+file(GLOB licences "${LICENCES}/*")
+foreach(file IN LISTS licences)
   file(COPY "${file}" DESTINATION "${STAGE}/licences")
 endforeach()
 

@@ -98,8 +98,11 @@ void WriteRecord(const String& userFolder, const Record& record)
         text += String(hex) + " " + name + "\n";
     }
     String reason;
-    if (!ReplaceWith(InFolder(userFolder, stockRecordName), std::vector<uint8_t>(text.begin(), text.end()), &reason))
+    const String name = InFolder(userFolder, stockRecordName);
+    if (!ReplaceWith(name, std::vector<uint8_t>(text.begin(), text.end()), &reason))
         LogPrint("!!![ZUBMENU] Cannot write %s in %s: %s", stockRecordName, userFolder.c_str(), reason.c_str());
+    // The player's folder shows the player's files.
+    PlatHideFile(name);
 }
 
 std::vector<String> StockArchives(const String& stockFolder)

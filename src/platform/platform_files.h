@@ -46,6 +46,10 @@ bool PlatFlushToDisk(FILE* file);
 // whole or the new one whole. When it fails both stay as they were, and
 // `reason` (if given) says why in words for the user.
 bool PlatReplaceFile(const std::string& source, const std::string& target, std::string* reason = nullptr);
+// Keeps a file of the program's own out of the user's sight in the file
+// manager: on Windows its hidden attribute; on Linux a name that starts
+// with a dot is hidden already, and this does nothing.
+void PlatHideFile(const std::string& name);
 // Removes a file; false when there was none or it could not be removed.
 bool PlatRemoveFile(const std::string& name);
 
@@ -72,8 +76,10 @@ extern const bool platPlaysInProgramFolder;
 bool PlatShowFolder(const std::string& folder);
 // The TrueType file for one of the DejaVu faces the programs draw text with
 // ("DejaVuSansMono.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansMono-Bold.ttf"):
-// on Linux the system's DejaVu (fonts-dejavu-core); Windows has none, and
-// gets the nearest face its fonts folder holds. Empty when there is none.
+// on Linux the system's DejaVu (fonts-dejavu-core); on Windows DejaVu where
+// it is installed, else the nearest face the system has, in its fonts
+// folder or listed among its installed fonts (as Wine lists the fonts of
+// its machine, its fonts folder being empty). Empty when there is none.
 std::string PlatFontFile(const std::string& dejaVuName);
 // The folder the game keeps a user's files in: on Linux
 // $XDG_DATA_HOME/zub (by default ~/.local/share/zub), on Windows
@@ -85,6 +91,15 @@ std::string PlatUserGameFolder();
 std::vector<std::string> PlatProgramArguments(int argc, char** argv);
 // True when the stream goes to a terminal (a console window on Windows).
 bool PlatIsTerminal(FILE* stream);
+// Called at a program's start, before it writes: the UTF-8 it writes to
+// its standard output and error shows as such where they are a console.
+// On Windows the console is written in its own wide characters, whatever
+// its code page (which stays as it is), and a pipe or a file gets the UTF-8;
+// on Linux the terminal takes UTF-8 as it is.
+void PlatStartConsoleText();
+// A file name as the system's users write names: on Windows with `\`
+// between the folders ("planets\question.txt"), on Linux as it is.
+std::string PlatShownName(const std::string& name);
 
 // A UTF-8 name as a std::filesystem path, and a path back as UTF-8: on
 // Windows a path made straight from a std::string reads it in the

@@ -132,3 +132,7 @@ std::vector<std::string> PlatProgramArguments(int argc, char** argv)
 {
     return std::vector<std::string>(argv, argv + argc);
 }
+
+void PlatHideFile(const std::string&) {}
+void PlatStartConsoleText() {}
+std::string PlatShownName(const std::string& name) { return name; }

@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/platform_files.h"
 #include "platform/platform_win32_text.h"
 
 volatile sig_atomic_t sdlQuitSignalled = 0;
@@ -197,6 +198,7 @@ void SdlInstallExitHandlers()
     if (installed) return;
     installed = true;
     AttachStartingConsole();
+    PlatStartConsoleText();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SetConsoleCtrlHandler(OnConsoleControl, TRUE);
     std::atexit(PlatShutdown);

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cwctype>
+#include <iterator>
 #include <cstdlib>
 #include <cstring>
 
@@ -155,6 +157,15 @@ bool PlatReplaceFile(const std::string& source, const std::string& target, std::
     return false;
 }
 
+void PlatHideFile(const std::string& name)
+{
+    if (HasZero(name)) return;
+    const std::wstring wide = WideText(name);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_HIDDEN))
+        SetFileAttributesW(wide.c_str(), attributes | FILE_ATTRIBUTE_HIDDEN);
+}
+
 bool PlatRemoveFile(const std::string& name)
 {
     return !HasZero(name) && DeleteFileW(WideText(name).c_str());
@@ -228,10 +239,56 @@ bool PlatShowFolder(const std::string& folder)
     return result > 32;
 }
 
+namespace {
+
+// The fonts the system lists as installed, each as the file its entry
+// names: a file of the fonts folder by its name alone, or a whole path (the
+// fonts one user installed, and Wine's, which lists the fonts of the
+// machine it runs on where its fonts folder holds none of them).
+std::vector<std::wstring> ListedFontFiles()
+{
+    std::vector<std::wstring> files;
+    const HKEY roots[] = {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER};
+    for (HKEY root : roots) {
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(root, L"Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts", 0, KEY_READ, &key) !=
+            ERROR_SUCCESS)
+            continue;
+        for (DWORD index = 0;; ++index) {
+            wchar_t name[512];
+            wchar_t data[1024];
+            DWORD nameLength = DWORD(std::size(name)), dataSize = sizeof data - sizeof(wchar_t), type = 0;
+            const LSTATUS status = RegEnumValueW(key, index, name, &nameLength, nullptr, &type,
+                                                 reinterpret_cast<BYTE*>(data), &dataSize);
+            if (status == ERROR_NO_MORE_ITEMS) break;
+            if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) continue;
+            data[dataSize / sizeof(wchar_t)] = L'\0';
+            std::wstring file = data;
+            if (type == REG_EXPAND_SZ) {
+                wchar_t expanded[1024];
+                const DWORD length = ExpandEnvironmentStringsW(data, expanded, DWORD(std::size(expanded)));
+                if (length > 0 && length <= std::size(expanded)) file = expanded;
+            }
+            if (!file.empty()) files.push_back(file);
+        }
+        RegCloseKey(key);
+    }
+    return files;
+}
+
+std::wstring LowerCase(std::wstring text)
+{
+    for (wchar_t& c : text) c = wchar_t(std::towlower(c));
+    return text;
+}
+
+} // namespace
+
 std::string PlatFontFile(const std::string& dejaVuName)
 {
-    // Windows has no DejaVu: the nearest faces of its own fonts, in the
-    // order of likeness.
+    // DejaVu itself where the system has it (Wine lists the fonts of its
+    // machine), else the nearest faces of Windows' own, in the order of
+    // likeness.
     struct Stand {
         const char* dejaVu;
         std::vector<const char*> faces;
@@ -241,15 +298,25 @@ std::string PlatFontFile(const std::string& dejaVuName)
         {"DejaVuSansMono-Bold.ttf", {"consolab.ttf", "courbd.ttf", "lucon.ttf"}},
         {"DejaVuSans-Bold.ttf", {"verdanab.ttf", "arialbd.ttf", "tahomabd.ttf"}},
     };
+    const Stand* stand = nullptr;
+    for (const Stand& each : stands)
+        if (dejaVuName == each.dejaVu) stand = &each;
+    if (!stand) return std::string();
+    std::vector<std::string> faces = {stand->dejaVu};
+    faces.insert(faces.end(), stand->faces.begin(), stand->faces.end());
+
     wchar_t* fonts = nullptr;
     std::string folder;
     if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Fonts, 0, nullptr, &fonts))) folder = Utf8Text(fonts);
     CoTaskMemFree(fonts);
-    if (folder.empty()) return std::string();
-    for (const Stand& stand : stands) {
-        if (dejaVuName != stand.dejaVu) continue;
-        for (const char* face : stand.faces) {
-            const std::string path = folder + "\\" + face;
+    const std::vector<std::wstring> listed = ListedFontFiles();
+    for (const std::string& face : faces) {
+        if (!folder.empty() && PlatIsRegularFile(folder + "\\" + face)) return folder + "\\" + face;
+        const std::wstring wanted = LowerCase(WideText(face));
+        for (const std::wstring& file : listed) {
+            const size_t slash = file.find_last_of(L"\\/");
+            if (LowerCase(slash == std::wstring::npos ? file : file.substr(slash + 1)) != wanted) continue;
+            const std::string path = slash == std::wstring::npos ? folder + "\\" + Utf8Text(file) : Utf8Text(file);
             if (PlatIsRegularFile(path)) return path;
         }
     }
@@ -268,12 +335,6 @@ std::string PlatUserGameFolder()
 
 std::filesystem::path PlatPath(const std::string& name) { return std::filesystem::path(WideText(name)); }
 std::string PlatPathName(const std::filesystem::path& path) { return Utf8Text(path.wstring()); }
-
-bool PlatIsTerminal(FILE* stream)
-{
-    DWORD mode = 0;
-    return GetConsoleMode(HandleOf(stream), &mode) != 0;
-}
 
 std::vector<std::string> PlatProgramArguments(int argc, char** argv)
 {

@@ -2,6 +2,11 @@
 # The portable zip, unpacked as a user unpacks it:
 #  1. it holds one folder with the programs, the stock archives, the
 #     read-me and the licences, and no installed marker;
+#  1b. the licences: ZUB's own (MIT), and for every library of the build
+#     that travels its copyright file, every licence text that names (no
+#     path of the build machine left in them), all with CRLF line ends, and
+#     a README naming each with its source; the LGPL libraries' Debian
+#     source packages are in the source zip beside the zip;
 #  2. every DLL a program or DLL of it loads is in the folder or is one of
 #     Windows' own (the tests elsewhere find the DLLs through WINEPATH,
 #     which a user's machine does not have);
@@ -11,12 +16,14 @@
 # A display of its own when none is given; the Wine prefix is the test
 # run's, and its wineserver is ended however the test ends.
 #
-# usage: portable_test.sh ZIP WINEPREFIX OBJDUMP
+# usage: portable_test.sh ZIP WINEPREFIX OBJDUMP LIBRARIES_LIST SOURCES_ZIP
 set -u
 
 zip=$1
 export WINEPREFIX=$2
 objdump=$3
+libraries=$4
+sources_zip=$5
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 note() { echo "portable: $*"; }
@@ -44,6 +51,51 @@ done
 ls "$game"/*.zbk >/dev/null 2>&1 || fail "the zip has no category archive"
 ls "$game"/licences/*.txt >/dev/null 2>&1 || fail "the zip has no licences"
 [ -e "$game/installed.txt" ] && fail "the zip holds the installed marker"
+
+# ---------------------------------------------------------------------------
+note "1b: the licences"
+licences="$game/licences"
+grep -q "^MIT License" "$game/LICENSE.txt" || fail "LICENSE.txt is not the MIT licence"
+grep -q "MIT" "$game/COPYRIGHT.txt" || fail "COPYRIGHT.txt does not name the MIT licence"
+grep -qi "not yet declared" "$game/COPYRIGHT.txt" && fail "COPYRIGHT.txt still says no licence is declared"
+for text in "$game"/*.txt "$licences"/*.txt; do
+    # Every line ends in CR LF: no LF without its CR.
+    grep -q $'[^\r]$\|^$' "$text" && fail "$(basename "$text") has lines without CRLF"
+    grep -q "/usr/share/common-licenses" "$text" && fail "$(basename "$text") names a file of the build machine"
+done
+[ -f "$licences/README.txt" ] || fail "licences has no README.txt"
+# Each library that travels (GoogleTest builds only the tests), with its
+# terms present and its source named.
+while read -r library _; do
+    [ "$library" = googletest ] && continue
+    [ -s "$licences/$library.txt" ] || fail "no licence of $library"
+    entry=$(tr -d '\r' <"$licences/README.txt" | sed -n "/^$library\$/,/^\$/p")
+    [ -n "$entry" ] || fail "licences\\README.txt does not name $library"
+    echo "$entry" | grep -q "^  licence:  ." || fail "licences\\README.txt gives no licence for $library"
+    echo "$entry" | grep -q "^  source:   Debian source package .*, version ." ||
+        fail "licences\\README.txt does not say where the source of $library is"
+    for term in $(echo "$entry" | sed -n 's/^  terms:    //p' | tr -d ','); do
+        [ -s "$licences/$term" ] || fail "$library's terms name $term, which is not in licences"
+    done
+done < <(grep -v -e '^#' -e '^[[:space:]]*$' "$libraries")
+# libxmp, SDL2 and SDL2_mixer are under the LGPL (in part): its text and
+# their source travel, and the README says where that is.
+for text in LGPL-2.1.txt GPL-2.txt GPL-3.txt; do
+    [ -s "$licences/$text" ] || fail "licences has no $text"
+done
+grep -q "GNU LESSER GENERAL PUBLIC LICENSE" "$licences/LGPL-2.1.txt" || fail "LGPL-2.1.txt is not the LGPL"
+[ -f "$sources_zip" ] || fail "no source zip beside the zip: $sources_zip"
+unzip -q "$sources_zip" -d "$work/sources" || fail "the source zip does not unpack"
+for library in libxmp sdl2 sdl2-mixer; do
+    tr -d '\r' <"$licences/README.txt" | sed -n "/^$library\$/,/^\$/p" | grep -qF "in $(basename "$sources_zip")" ||
+        fail "licences\\README.txt does not point to $(basename "$sources_zip") for $library"
+done
+for package in libxmp libsdl2 libsdl2-mixer; do
+    ls "$work/sources"/*/"${package}"_*/"${package}"_*.dsc >/dev/null 2>&1 ||
+        fail "the source zip holds no Debian source package of $package"
+    ls "$work/sources"/*/"${package}"_*/"${package}"_*.orig.tar.* >/dev/null 2>&1 ||
+        fail "the source zip holds no upstream source of $package"
+done
 
 # ---------------------------------------------------------------------------
 note "2: every DLL they load is there or Windows' own"

@@ -9,7 +9,8 @@
 #     by the rule of the game's rank file;
 #  3. a second game in the same folder replaces that file with the table of
 #     both names;
-#  4. Alt+F4, and 5. the end of the session (log-off or shut-down, as
+#  4. F11's frames-per-second line is drawn (a face is found in a fresh
+#     prefix); Alt+F4, and 5. the end of the session (log-off or shut-down, as
 #     wineboot --end-session sends it) end the game as Quit does, status 0;
 #  6. installed (the installer's installed.txt beside it), the game plays in
 #     %APPDATA%\ZUB, made on its first start with the stock archives of its
@@ -177,11 +178,18 @@ echo "$entries" | grep -q "^AGAIN"$'\t' || fail "AGAIN is not in the table: $ent
 [ ! -e "$rank_file.tmp" ] || fail "the temporary file of the table was left behind"
 
 # ---------------------------------------------------------------------------
-note "4: Alt+F4"
+note "4: the frames-per-second line, and Alt+F4"
 start_game "$folder" close
 wait_for 120 "the game window" window_of "$title"
 timeout 30 xdotool windowfocus --sync "$wid" 2>/dev/null || true
 enter_menu
+# F11 puts the line over the menu at the top left, lettered with a face the
+# system has (in a fresh prefix one its registry lists).
+overlay_box="96x16+0+0"
+press F11
+wait_screen "the frames-per-second line over the menu" drawn_over main.jpg "$overlay_box"
+shot 04-frames-per-second
+grep -q "overlay font" "$out/close.stderr" && fail "the overlay found no font: $(cat "$out/close.stderr")"
 press alt+F4
 ended "the game did not end on Alt+F4"
 [ "$status" -eq 0 ] || fail "status $status after Alt+F4, 0 expected"

@@ -8,6 +8,7 @@
 #include "game/play_folder.h"
 #include "game_fixture.h"
 #include "platform/platform_files.h"
+#include "support/test_system.h"
 
 namespace {
 
@@ -56,17 +57,23 @@ TEST_F(PlayFolderTest, TheFirstStartMakesTheFolderWithTheStockArchives)
     const std::string record = In(stockRecordName);
     Prepare();
     EXPECT_EQ(In(stockRecordName), record);
+    // The record is the game's, not the player's: out of sight.
+    EXPECT_TRUE(HiddenFromTheFileManager(user + "/" + stockRecordName));
 }
 
 TEST_F(PlayFolderTest, AnUpdatedStockArchiveReachesTheCopyAndTheUsersOwnFileWins)
 {
     Prepare();
+    const std::string firstRecord = In(stockRecordName);
     Own("FLAGS.ZBK", "my own flags");
     Stock("music.zbk", "music 2");
     Stock("FLAGS.ZBK", "flags 2");
     Prepare();
     EXPECT_EQ(In("music.zbk"), "music 2");
     EXPECT_EQ(In("FLAGS.ZBK"), "my own flags");
+    // The record, hidden, is replaced all the same, and stays hidden.
+    EXPECT_NE(In(stockRecordName), firstRecord);
+    EXPECT_TRUE(HiddenFromTheFileManager(user + "/" + stockRecordName));
     Stock("FLAGS.ZBK", "flags 3");
     Prepare();
     EXPECT_EQ(In("FLAGS.ZBK"), "my own flags");

@@ -3,7 +3,7 @@
 # pages render without a warning at 80 columns; every command that
 # `zubpack --help` lists has its entry in zubpack(1) and is completed; the
 # completion offers each command's options and the right kind of argument;
-# `zubpack --version` prints the project's version.
+# `zubpack --version` prints the version the game shows (0.1uc).
 #
 # usage: docs_test.sh ZUBPACK DOCS_DIR COMPLETION VERSION ARCHIVE
 set -u

@@ -202,3 +202,29 @@ TEST_F(PlatformFilesTest, TheOpenFileKnowsItsLengthAndPlace)
 }
 
 } // namespace
+
+// The faces the programs draw text with (the overlay, the log and monitor
+// windows, zubpack new's lettering): found on either system, on Windows
+// also where the fonts folder is empty and the system only lists its fonts
+// (a fresh Wine prefix).
+TEST(PlatformFontsTest, TheFacesTheProgramsDrawTextWithAreFound)
+{
+    for (const char* face : {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf", "DejaVuSans-Bold.ttf"}) {
+        const std::string file = PlatFontFile(face);
+        EXPECT_FALSE(file.empty()) << face;
+        EXPECT_TRUE(file.empty() || PlatIsRegularFile(file)) << face << ": " << file;
+    }
+}
+
+TEST(PlatformNamesTest, NamesAreShownAsTheSystemWritesPaths)
+{
+    const struct {
+        std::string name, onLinux, onWindows;
+    } cases[] = {
+        {"quizzes/planets/question.txt", "quizzes/planets/question.txt", "quizzes\\planets\\question.txt"},
+        {zoe + "/" + aerger, zoe + "/" + aerger, zoe + "\\" + aerger},
+        {"planets", "planets", "planets"},
+        {"C:\\Games\\ZUB/planets", "C:\\Games\\ZUB/planets", "C:\\Games\\ZUB\\planets"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PlatShownName(c.name), testOnWindows ? c.onWindows : c.onLinux) << c.name;
+}

@@ -19,6 +19,25 @@ struct ProgramRun {
 // current folder and collects what it prints.
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& arguments);
 
+// Runs a program as a user runs it in a console window: in a console of
+// the test's own whose output code page is `codePage` (850: a Western
+// European machine's), writing to that console itself. `shown` is what the
+// console then shows, as UTF-8 (a full row runs on into the next), and
+// `codePageAfter` the console's code page once the program has ended.
+// Windows only; elsewhere, or where no console can be made, `why` says why
+// not and status is -1.
+struct ConsoleRun {
+    int status = -1;
+    std::string shown;
+    unsigned codePageAfter = 0;
+    std::string why;
+};
+ConsoleRun RunInConsole(const std::string& program, const std::vector<std::string>& arguments, unsigned codePage);
+
+// True when the system's file manager keeps the file out of sight: on
+// Windows its hidden attribute, on Linux a name that starts with a dot.
+bool HiddenFromTheFileManager(const std::string& name);
+
 // Sets (or with an empty value removes) a variable of this process's
 // environment.
 void SetEnvironment(const std::string& name, const std::string& value);

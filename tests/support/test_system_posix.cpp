@@ -48,6 +48,19 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     return run;
 }
 
+bool HiddenFromTheFileManager(const std::string& name)
+{
+    const size_t slash = name.find_last_of('/');
+    return name[slash == std::string::npos ? 0 : slash + 1] == '.';
+}
+
+ConsoleRun RunInConsole(const std::string&, const std::vector<std::string>&, unsigned)
+{
+    ConsoleRun run;
+    run.why = "a Linux terminal has no code page: it takes the UTF-8 the programs write as it is";
+    return run;
+}
+
 void SetEnvironment(const std::string& name, const std::string& value)
 {
     if (value.empty()) unsetenv(name.c_str());

@@ -87,6 +87,82 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     return run;
 }
 
+ConsoleRun RunInConsole(const std::string& program, const std::vector<std::string>& arguments, unsigned codePage)
+{
+    ConsoleRun run;
+    FreeConsole();
+    if (!AllocConsole()) {
+        run.why = "no console could be made: " + SystemMessage(GetLastError());
+        return run;
+    }
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                OPEN_EXISTING, 0, nullptr);
+    HANDLE keyboard = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                  OPEN_EXISTING, 0, nullptr);
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (screen == INVALID_HANDLE_VALUE || !GetConsoleScreenBufferInfo(screen, &info) ||
+        !SetConsoleOutputCP(codePage)) {
+        run.why = "the console made cannot be written: " + SystemMessage(GetLastError());
+        FreeConsole();
+        return run;
+    }
+    const DWORD cells = DWORD(info.dwSize.X) * DWORD(info.dwSize.Y);
+    DWORD done = 0;
+    FillConsoleOutputCharacterW(screen, L' ', cells, COORD{0, 0}, &done);
+    SetConsoleCursorPosition(screen, COORD{0, 0});
+
+    std::wstring commandLine = Quoted(WideText(program));
+    for (const std::string& argument : arguments) commandLine += L" " + Quoted(WideText(argument));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = keyboard;
+    startup.hStdOutput = screen;
+    startup.hStdError = screen;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(WideText(program).c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        run.why = "cannot start " + program + ": " + SystemMessage(GetLastError());
+    } else {
+        // A program that hangs is ended after a minute, and the test says so.
+        if (WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {
+            TerminateProcess(process.hProcess, 1);
+            WaitForSingleObject(process.hProcess, INFINITE);
+            run.why = program + " did not end within 60 s";
+        } else {
+            DWORD status = 0;
+            if (GetExitCodeProcess(process.hProcess, &status)) run.status = int(status);
+        }
+        CloseHandle(process.hProcess);
+        CloseHandle(process.hThread);
+        std::wstring shown;
+        std::wstring row(size_t(info.dwSize.X), L' ');
+        for (SHORT y = 0; y < info.dwSize.Y; ++y) {
+            DWORD read = 0;
+            if (!ReadConsoleOutputCharacterW(screen, row.data(), DWORD(row.size()), COORD{0, y}, &read)) break;
+            std::wstring line = row.substr(0, read);
+            const bool full = !line.empty() && line.back() != L' ';
+            line.erase(line.find_last_not_of(L' ') + 1);
+            shown += line;
+            if (!full) shown += L'\n';
+        }
+        while (!shown.empty() && shown.back() == L'\n') shown.pop_back();
+        run.shown = Utf8Text(shown);
+        run.codePageAfter = GetConsoleOutputCP();
+    }
+    CloseHandle(screen);
+    CloseHandle(keyboard);
+    FreeConsole();
+    return run;
+}
+
+bool HiddenFromTheFileManager(const std::string& name)
+{
+    const DWORD attributes = GetFileAttributesW(WideText(name).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_HIDDEN);
+}
+
 void SetEnvironment(const std::string& name, const std::string& value)
 {
     // Through the C runtime, so getenv and SDL's SDL_getenv see it too.

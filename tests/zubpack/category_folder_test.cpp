@@ -57,6 +57,40 @@ TEST_F(CategoryFolderTest, NewMakesAFolderThatPacksAndChecksClean)
     EXPECT_EQ(ReadText("other/space/info.jpg"), ReadText("space/info.jpg"));
 }
 
+// What zubpack new says to an author on Windows as on Linux: the letters the
+// font lacks by name, and the files to go on with in the system's own way of
+// writing a path.
+TEST_F(CategoryFolderTest, NewNamesTheMissingLettersAndTheNextFilesAsTheSystemWritesThem)
+{
+    if (const char* why = WhyNoLetteringFonts()) GTEST_SKIP() << why;
+    ToolRun run = Zubpack("new quizzes/planets \"Die Planeten f\xc3\xbcr Zo\xc3\xab\"");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(Contains(run.output, "no glyph for '\xc3\xbc' (U+00FC) '\xc3\xab' (U+00EB) of the name")) << run.output;
+    EXPECT_FALSE(Contains(run.output, "0xC3")) << run.output;
+    const std::string questions = testOnWindows ? "quizzes\\planets\\question.txt" : "quizzes/planets/question.txt";
+    EXPECT_TRUE(Contains(run.output, "Next: write your questions into " + questions + ",")) << run.output;
+    EXPECT_TRUE(Contains(run.output, "zubpack import QUESTIONS.csv -o " + questions + "\n")) << run.output;
+    const std::string folder = testOnWindows ? "quizzes\\planets" : "quizzes/planets";
+    EXPECT_TRUE(Contains(run.output, "zubpack create planets.zbk " + folder + "\n")) << run.output;
+}
+
+// A Windows console shows bytes in its code page (850 on a Western European
+// machine): what zubpack writes shows as the letters it is all the same,
+// and the console keeps its code page.
+TEST_F(CategoryFolderTest, AConsoleShowsWhatZubpackWritesAndKeepsItsCodePage)
+{
+    if (!testOnWindows) GTEST_SKIP() << RunInConsole("", {}, 0).why;
+    if (const char* why = WhyNoLetteringFonts()) GTEST_SKIP() << why;
+    const std::string zoe = "Zo\xc3\xab", name = "Die Planeten f\xc3\xbcr Zo\xc3\xab";
+    const ConsoleRun run = RunInConsole(ZubpackPath(), {"new", zoe, name}, 850);
+    if (run.status == -1 && !run.why.empty()) GTEST_SKIP() << run.why;
+    EXPECT_EQ(run.status, 0) << run.shown;
+    EXPECT_TRUE(Contains(run.shown, "zubpack: new: made " + zoe + " for \"" + name + "\"")) << run.shown;
+    EXPECT_TRUE(Contains(run.shown, "no glyph for '\xc3\xbc' (U+00FC) '\xc3\xab' (U+00EB)")) << run.shown;
+    EXPECT_TRUE(Contains(run.shown, "zubpack import QUESTIONS.csv -o " + zoe + "\\question.txt")) << run.shown;
+    EXPECT_EQ(run.codePageAfter, 850u);
+}
+
 TEST_F(CategoryFolderTest, NewRefusesAFolderThatHoldsSomething)
 {
     if (const char* why = WhyNoLetteringFonts()) GTEST_SKIP() << why;

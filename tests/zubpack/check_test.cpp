@@ -154,6 +154,11 @@ TEST_F(CheckTest, EachProblemOfALineIsReportedWithItsLine)
          "characters without a glyph, which print as nothing: '%' '\"' ':'", false},
         {"carriage return inside a field", "Q|2|a\r|b|0|\r\n", true,
          "characters without a glyph, which print as nothing: 0x0D", false},
+        // Letters of several bytes are named as letters, once each, not as their bytes.
+        {"letters of several bytes", "F\xc3\xbcr Zo\xc3\xab?|2|Zo\xc3\xab|f\xc3\xbcr|0|\n", true,
+         "characters without a glyph, which print as nothing: '\xc3\xbc' (U+00FC) '\xc3\xab' (U+00EB)", false},
+        {"a byte that is not UTF-8", "Caf\xe9?|2|a|b|0|\n", true,
+         "characters without a glyph, which print as nothing: 0xE9", false},
         {"four lines of text", "one/two/three/four|2|a|b|0|\n", false,
          "the question text takes 4 lines; its box shows 3", false},
         {"text wrapping to four lines", std::string(88, 'a') + "|2|a|b|0|\n", false,
@@ -499,6 +504,8 @@ TEST_F(CheckTest, TheCategoryNameIsPrintedToo)
     };
     const std::vector<Case> cases = {
         {"Quiz\r\nmore", true, "the category name has characters without a glyph, which print as nothing: 0x0D"},
+        {"Die Planeten f\xc3\xbcr Zo\xc3\xab", true,
+         "the category name has characters without a glyph, which print as nothing: '\xc3\xbc' (U+00FC) '\xc3\xab' (U+00EB)"},
         {"\nQuiz", true, "the category name (the first line) is empty"},
         {std::string(30, 'w'), false, "the category name does not fit on one line of the high-score screen (750 of 500 pixels)"},
         {"Two/lines", false, "does not fit on one line of the high-score screen: '/' breaks it"},

@@ -306,24 +306,36 @@ String Plural(int count, const char* word)
 
 void CollectGlyphless(const String& text, String* missing)
 {
-    for (char c : text) {
-        const auto code = static_cast<unsigned char>(c);
-        if (code == ' ' || code == '/' || glyphTable[code].Width() > 0) continue;
-        if (missing->find(c) == String::npos) missing->push_back(c);
+    // Whole characters: the font has a glyph a byte, and a letter of several
+    // bytes in UTF-8 prints as nothing where one of them has none.
+    std::vector<String> known = Utf8Characters(*missing);
+    for (const String& character : Utf8Characters(text)) {
+        const bool printable = std::all_of(character.begin(), character.end(), [](char c) {
+            const auto code = static_cast<unsigned char>(c);
+            return code == ' ' || code == '/' || glyphTable[code].Width() > 0;
+        });
+        if (printable || std::find(known.begin(), known.end(), character) != known.end()) continue;
+        known.push_back(character);
+        *missing += character;
     }
 }
 
 String NameCharacters(const String& characters)
 {
     String names;
-    for (char c : characters) {
-        const auto code = static_cast<unsigned char>(c);
+    for (const String& character : Utf8Characters(characters)) {
+        const auto code = static_cast<unsigned char>(character[0]);
         char name[16];
-        if (code > 0x20 && code < 0x7F)
-            std::snprintf(name, sizeof name, "'%c'", c);
-        else
-            std::snprintf(name, sizeof name, "0x%02X", code);
-        names += (names.empty() ? "" : " ") + String(name);
+        if (character.size() > 1)
+            names += (names.empty() ? "" : " ") + CharacterName(character, DecodeUtf8(character, 0).first);
+        else {
+            // A byte that is not UTF-8 is named by its value, as a control character is.
+            if (code > 0x20 && code < 0x7F)
+                std::snprintf(name, sizeof name, "'%c'", character[0]);
+            else
+                std::snprintf(name, sizeof name, "0x%02X", code);
+            names += (names.empty() ? "" : " ") + String(name);
+        }
     }
     return names;
 }

@@ -44,7 +44,7 @@ bool ListFolder(const String& folder, const String& archive, std::vector<String>
     for (fs::directory_iterator it(PlatPath(folder), failure), end; !failure && it != end; it.increment(failure))
         entries.push_back(it->path());
     if (failure) {
-        *error = folder + ": " + failure.message();
+        *error = PlatShownName(folder) + ": " + failure.message();
         return false;
     }
     std::sort(entries.begin(), entries.end());

@@ -135,6 +135,21 @@ void AppendUtf8(char32_t c, String* out)
     }
 }
 
+bool HasGlyph(unsigned char c) { return glyphTable[c].Width() > 0; }
+
+bool FitsOneLine(std::string_view text, int startX)
+{
+    return DemoMeasureText(text, gameTextWidth, startX).lines <= 1;
+}
+
+// What Windows-1252 puts at 0x80 to 0x9F; 0 where it has nothing.
+constexpr char16_t windows1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178,
+};
+
+} // namespace
+
 // The code point at `at` and its length in bytes; length 0 when the bytes
 // there are not UTF-8 (overlong forms and surrogates included).
 std::pair<char32_t, size_t> DecodeUtf8(std::string_view text, size_t at)
@@ -163,20 +178,17 @@ String CharacterName(std::string_view utf8, char32_t c)
     return "'" + String(utf8) + "' (" + code + ")";
 }
 
-bool HasGlyph(unsigned char c) { return glyphTable[c].Width() > 0; }
-
-bool FitsOneLine(std::string_view text, int startX)
+std::vector<String> Utf8Characters(std::string_view text)
 {
-    return DemoMeasureText(text, gameTextWidth, startX).lines <= 1;
+    std::vector<String> characters;
+    for (size_t at = 0; at < text.size();) {
+        const size_t length = std::max<size_t>(1, DecodeUtf8(text, at).second);
+        characters.emplace_back(text.substr(at, length));
+        at += length;
+    }
+    return characters;
 }
 
-// What Windows-1252 puts at 0x80 to 0x9F; 0 where it has nothing.
-constexpr char16_t windows1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178,
-};
-
-} // namespace
 
 String TrimSpace(std::string_view text)
 {

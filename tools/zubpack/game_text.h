@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 using String = std::string;
@@ -37,6 +38,16 @@ String FoldCase(std::string_view text);
 
 // The line, from 1, of the byte at `offset`.
 int LineOf(std::string_view text, size_t offset);
+
+// The code point at `at` and its length in bytes; length 0 when the bytes
+// there are not UTF-8 (overlong forms and surrogates included).
+std::pair<char32_t, size_t> DecodeUtf8(std::string_view text, size_t at);
+// A character for a message: "'é' (U+00E9)", or "U+000D" for a control
+// character; `utf8` is its UTF-8.
+String CharacterName(std::string_view utf8, char32_t c);
+// The characters of a UTF-8 text, each as its bytes; a byte that is not
+// UTF-8 stands alone.
+std::vector<String> Utf8Characters(std::string_view text);
 
 // The first byte offset where `text` is not UTF-8, or npos.
 size_t FindInvalidUtf8(std::string_view text);

@@ -77,7 +77,7 @@ sImportResult MakeQuestionLines(const String& source, const std::vector<sRawQues
         std::error_code error;
         if (!question.picture.empty() && !fs::exists(pictureFolder / PlatPath(question.picture), error))
             std::printf("%snote: the picture %s is not in %s yet\n", where.c_str(), question.picture.c_str(),
-                        pictureFolder.empty() ? "the current folder" : PlatPathName(pictureFolder).c_str());
+                        pictureFolder.empty() ? "the current folder" : PlatShownName(PlatPathName(pictureFolder)).c_str());
         String shown = question.text;
         std::replace(shown.begin(), shown.end(), '\n', '/');
         CollectGlyphless(shown, &result.glyphless);

@@ -173,6 +173,7 @@ const char* helpText =
 int main(int argc, char** argv)
 {
     demoFatalHook = PrintFatal;
+    PlatStartConsoleText();
     const std::vector<String> arguments = PlatProgramArguments(argc, argv);
     if (arguments.size() < 2) {
         std::fputs(helpText, stderr);

@@ -103,13 +103,15 @@ int CommandNew(const std::vector<String>& args)
         return Fail("new: " + String(failure.what()));
     }
     WarnAboutName(name);
+    const String shownFolder = PlatShownName(folderName);
+    const String shownQuestions = PlatShownName(PlatPathName(PlatPath(folderName) / "question.txt"));
     std::printf("zubpack: new: made %s for \"%s\": info.txt, question.txt with 3 example questions, info.jpg, "
                 "gameinfo.jpg and %s\n"
-                "Next: write your questions into %s/question.txt, or import them with\n"
-                "  zubpack import QUESTIONS.csv -o %s/question.txt\n"
+                "Next: write your questions into %s, or import them with\n"
+                "  zubpack import QUESTIONS.csv -o %s\n"
                 "then pack the category with\n"
                 "  zubpack create %s.zbk %s\n",
-                folderName.c_str(), name.c_str(), examplePicture, folderName.c_str(), folderName.c_str(),
-                theme.c_str(), folderName.c_str());
+                shownFolder.c_str(), name.c_str(), examplePicture, shownQuestions.c_str(), shownQuestions.c_str(),
+                theme.c_str(), shownFolder.c_str());
     return 0;
 }

@@ -20,7 +20,7 @@ bool ReadWholeFile(const String& path, std::vector<uint8_t>* bytes, String* erro
     std::error_code failure;
     const auto status = std::filesystem::status(PlatPath(path), failure);
     if (failure) {
-        *error = path + ": " + failure.message();
+        *error = PlatShownName(path) + ": " + failure.message();
         return false;
     }
     std::unique_ptr<FILE, int (*)(FILE*)> file(
@@ -52,14 +52,14 @@ bool WriteTemporaryFile(const String& path, const std::vector<uint8_t>& bytes, S
         if (!file && errno != EEXIST) break;
     }
     if (!file) {
-        *error = path + ": " + std::strerror(errno);
+        *error = PlatShownName(path) + ": " + std::strerror(errno);
         return false;
     }
     // An empty file has no data pointer to hand to fwrite.
     bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     ok = std::fclose(file) == 0 && ok;
     if (!ok) {
-        *error = path + ": " + std::strerror(errno);
+        *error = PlatShownName(path) + ": " + std::strerror(errno);
         PlatRemoveFile(*temporary);
     }
     return ok;
@@ -69,7 +69,7 @@ bool PlaceTemporaryFile(const String& temporary, const String& path, String* err
 {
     String reason;
     if (PlatReplaceFile(temporary, path, &reason)) return true;
-    *error = path + ": " + reason;
+    *error = PlatShownName(path) + ": " + reason;
     PlatRemoveFile(temporary);
     return false;
 }
