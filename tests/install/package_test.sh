@@ -17,6 +17,7 @@ read -r -a archives <<< "$5"
 read -r -a icon_sizes <<< "$6"
 skip=77
 title="ZUB the ultimate scene game 0.1uc"
+shown_version=${title##* }   # what the programs say of themselves; the package's version is the plain one
 
 if [ "${7:-}" = sanitized ]; then
     echo "SKIP: a sanitized build is not packaged"
@@ -137,7 +138,7 @@ done
 check "the desktop entry starts the installed launcher" grep -qxF 'Exec="/usr/games/zub"' /usr/share/applications/zub.desktop
 [ "$(man -w 6 zub 2> /dev/null)" = /usr/share/man/man6/zub.6.gz ] || fail "man finds zub(6): $(man -w 6 zub 2>&1)"
 [ "$(man -w 1 zubpack 2> /dev/null)" = /usr/share/man/man1/zubpack.1.gz ] || fail "man finds zubpack(1)"
-[ "$(/usr/bin/zubpack --version)" = "zubpack $version" ] || fail "the installed zubpack --version"
+[ "$(/usr/bin/zubpack --version)" = "zubpack $shown_version" ] || fail "the installed zubpack --version: $(/usr/bin/zubpack --version)"
 check "the installed zubpack reads the installed archives" /usr/bin/zubpack check "/usr/share/games/zub/${archives[1]}"
 if file /usr/libexec/zub/zub | grep -q 'not stripped'; then fail "the game is not stripped"; fi
 
