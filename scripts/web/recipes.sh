@@ -8,7 +8,7 @@ toolchain="$root/cmake/toolchain-emscripten.cmake"
 libraries_file="$root/scripts/web/libraries.txt"
 prefix_name=web prefix_variable=ZUB_WEB_PREFIX shared=OFF
 # Raise when a recipe below changes what a library's build gives.
-web_recipes_revision=1
+web_recipes_revision=2
 # emcc's JavaScript tools load acorn from the system's node modules.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
@@ -25,6 +25,18 @@ web_configure_library() {
     run_make -C "$source" &&
     run_make -C "$source" install
 }
+
+# write_pc NAME VERSION REQUIRES LIBS: a pkg-config file for a library
+# whose CMake project writes none for emscripten.
+write_pc() {
+  mkdir -p "$prefix/lib/pkgconfig" &&
+    printf '%s\n' "prefix=$prefix" 'libdir=${prefix}/lib' 'includedir=${prefix}/include' '' \
+      "Name: $1" "Description: $1, static, for the browser" "Version: $2" "Requires: $3" \
+      "Libs: -L\${libdir} $4" 'Cflags: -I${includedir}/SDL2' >"$prefix/lib/pkgconfig/$1.pc"
+}
+
+# The version a CMake project installed in its package version file.
+installed_version() { sed -n 's/^set(PACKAGE_VERSION "\([^"]*\)").*/\1/p' "$prefix/lib/cmake/$1/$1ConfigVersion.cmake"; }
 
 web_recipe() {
   local src=$1
@@ -56,9 +68,11 @@ web_recipe() {
         -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_SAMPLES=OFF \
         -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF \
         -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON \
-        -DSDL2MIXER_MOD=ON -DSDL2MIXER_MOD_MODPLUG=OFF -DSDL2MIXER_MOD_XMP=ON -DSDL2MIXER_MOD_XMP_SHARED=OFF ;;
+        -DSDL2MIXER_MOD=ON -DSDL2MIXER_MOD_MODPLUG=OFF -DSDL2MIXER_MOD_XMP=ON -DSDL2MIXER_MOD_XMP_SHARED=OFF &&
+        write_pc SDL2_mixer "$(installed_version SDL2_mixer)" sdl2 "-lSDL2_mixer -lxmp" ;;
     sdl2-ttf)
-      cmake_library "$src" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF ;;
+      cmake_library "$src" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF &&
+        write_pc SDL2_ttf "$(installed_version SDL2_ttf)" "sdl2 freetype2" "-lSDL2_ttf" ;;
     *) die "no web recipe for $name" ;;
   esac
 }
