@@ -1,11 +1,16 @@
 # Building for the browser with Debian's emscripten, against the libraries
 # scripts/windows/build-libs.sh --target web builds into its cache. Give the
 # cache folder as -DZUB_WEB_PREFIX=... or in the environment variable of the
-# same name; scripts/build-web.sh does. emcc needs NODE_PATH to name the
-# system's node modules (its JavaScript optimizer loads acorn from there):
-# the scripts set it for the build.
+# same name; scripts/build-web.sh does.
 set(ZUB_EMSCRIPTEN_ROOT /usr/share/emscripten CACHE PATH "Debian's emscripten")
 include("${ZUB_EMSCRIPTEN_ROOT}/cmake/Modules/Platform/Emscripten.cmake")
+
+# emcc's JavaScript optimizer loads acorn from the system's node modules,
+# which node finds only through NODE_PATH: every compile and link is given it.
+foreach(language IN ITEMS C CXX)
+  set(CMAKE_${language}_COMPILER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
+  set(CMAKE_${language}_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
+endforeach()
 
 if(NOT ZUB_WEB_PREFIX AND DEFINED ENV{ZUB_WEB_PREFIX})
   set(ZUB_WEB_PREFIX "$ENV{ZUB_WEB_PREFIX}")

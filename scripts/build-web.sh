@@ -38,8 +38,6 @@ fi
 cmake --build "$host_build" -j"$jobs" --target zubicon zubpack zub_content
 
 echo "== browser build"
-# emcc's JavaScript tools load acorn from the system's node modules.
-export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 # A folder configured against another cache keeps the paths found there.
 fresh=()
 if [ -f build-web/CMakeCache.txt ] &&

@@ -16,6 +16,7 @@
   // --- the picture's scale ---------------------------------------------
   // Whole steps where the picture fits, the largest 4:3 below it where not;
   // in fullscreen the screen's size.
+  let layoutScale = 1;
   function layout() {
     let room;
     if (document.fullscreenElement === box) {
@@ -27,9 +28,11 @@
     let scale = Math.min(room.w / width, room.h / height);
     if (room.whole && scale >= 1) scale = Math.floor(scale);
     scale = Math.max(scale, 0.25);
-    canvas.style.width = Math.round(width * scale) + "px";
-    canvas.style.height = Math.round(height * scale) + "px";
-    box.style.minWidth = canvas.style.width;
+    // (SDL writes the canvas's own style: the page's wins through the box.)
+    box.style.setProperty("--zub-width", Math.round(width * scale) + "px");
+    box.style.setProperty("--zub-height", Math.round(height * scale) + "px");
+    box.style.minWidth = Math.round(width * scale) + "px";
+    layoutScale = scale;
   }
   window.addEventListener("resize", layout);
 
@@ -149,6 +152,14 @@
     });
   }
 
+  // Whether the user has pressed a key on the page, and the browser still
+  // counts it as a gesture that may ask for fullscreen.
+  let keyPressed = false;
+  window.addEventListener("keydown", event => { if (event.isTrusted) keyPressed = true; }, true);
+  function userActive() {
+    return keyPressed && (!navigator.userActivation || navigator.userActivation.isActive);
+  }
+
   // The game's idea of fullscreen; when the browser leaves fullscreen by
   // itself (Esc) or refuses it, the game gets the key that leaves it.
   let gameFullscreen = false;
@@ -212,8 +223,10 @@
     zubPage: {
       settings,
       saveUserFolder,
+      savesDone,
       showMessage,
       fullscreenAllowed: () => document.fullscreenEnabled === true,
+      userActive,
       setFullscreen,
     },
     preRun: [loadUserFolder],

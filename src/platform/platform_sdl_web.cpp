@@ -28,10 +28,11 @@ EM_JS(int, WebFullscreenAllowed, (), {
     return Module.zubPage && Module.zubPage.fullscreenAllowed() ? 1 : 0;
 });
 
-// The browser grants fullscreen only to a page the user has just touched
-// (the start tries it before any key).
+// The browser grants fullscreen only to a page the user has just touched:
+// the start's try, before any key, is refused, and the picture shows in
+// the page until F12.
 EM_JS(int, WebUserActive, (), {
-    return !navigator.userActivation || navigator.userActivation.isActive ? 1 : 0;
+    return Module.zubPage && Module.zubPage.userActive() ? 1 : 0;
 });
 
 EM_JS(void, WebSetFullscreen, (int on), {
@@ -57,7 +58,9 @@ void PlatMessageBox(const char* text, const char* caption)
     WebShowMessage(caption, text);
 }
 
-void SdlMainWindowCreated() {}
+// The page sizes the picture, by whole steps: SDL is not to resize the
+// canvas to the page's layout, which would scale it by any amount.
+void SdlMainWindowCreated() { SDL_SetWindowResizable(sdl.window, SDL_FALSE); }
 void SdlMainWindowGone() {}
 void SdlQuietSoundSystem() {}
 // The page is the display: it does not go away under the program.
@@ -72,9 +75,12 @@ void SdlFrameShown() { WebAwaitNextFrame(); }
 // the key that leaves it, so the program's state follows the browser's.
 bool PlatFullscreenAvailable() { return sdl.window && WebFullscreenAllowed(); }
 
-bool PlatEnterFullscreen(int, int, int, int& reportedDepth)
+bool PlatEnterFullscreen(int width, int height, int, int& reportedDepth)
 {
     if (!sdl.window || !WebFullscreenAllowed() || !WebUserActive()) return false;
+    // The canvas is the mode's size (the framework moved the window to
+    // the screen's outer size); the page scales it to the screen.
+    SDL_SetWindowSize(sdl.window, width, height);
     WebSetFullscreen(1);
     sdl.fullscreen = true;
     reportedDepth = 32;
