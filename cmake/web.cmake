@@ -58,9 +58,11 @@ list(APPEND web_stock_files "${web_stock}/installed.txt" "${web_stock}/fonts/Dej
 add_custom_target(zub_web_stock DEPENDS ${web_stock_files})
 
 # The game: one yield a frame under ASYNCIFY (platform_sdl_web.cpp), the
-# player's folder in IndexedDB (IDBFS), the stock preloaded; the runtime
-# ends with main, so that the page can show that the game has ended. SDL's
-# audio resumes the browser's audio context at the first key.
+# player's folder in IndexedDB (IDBFS), the stock preloaded. The page
+# starts main itself, as an asynchronous call: the runtime does not see a
+# main that returns after it has yielded, the page does, and ends the
+# program with exit (its exit handlers, then the page's end). SDL's audio
+# resumes the browser's audio context at the first key.
 # (The JavaScript names begin with $, which make and the shell would take:
 # they go to emcc in a file.)
 set(web_library_funcs "${CMAKE_BINARY_DIR}/library_funcs.json")
@@ -71,7 +73,7 @@ set_target_properties(zub PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${web_dist}" SUFF
 target_link_options(zub PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sEXIT_RUNTIME=1 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
-  "-sEXPORTED_RUNTIME_METHODS=[FS]"
+  -sINVOKE_RUN=0 "-sEXPORTED_FUNCTIONS=[_main,_exit]" "-sEXPORTED_RUNTIME_METHODS=[FS,ccall]"
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_library_funcs}"
   --preload-file "${web_stock}@${web_game_folder}")
 

@@ -181,7 +181,10 @@
   });
 
   let gameRunning = false, runtimeReady = false;
+  let endShown = false;
   async function gameEnded(status) {
+    if (endShown) return;
+    endShown = true;
     gameRunning = false;
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
     $("zub-loading").hidden = true;
@@ -238,6 +241,14 @@
       showAdded();
       canvas.focus();
       document.body.dataset.state = "running";
+      // A main that returns ends the program as exit does. An exit from
+      // inside (a fatal error's) ends the call with its status; while the
+      // program waits on the page, the runtime leaves its end to the page.
+      Module.ccall("main", "number", ["number", "number"], [0, 0], { async: true })
+        .then(status => Module._exit(status), error => {
+          if (!(error && error.name === "ExitStatus")) throw error;
+          gameEnded(error.status);
+        });
     },
     onExit: gameEnded,
     print: text => console.log(text),
