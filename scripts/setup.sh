@@ -47,6 +47,9 @@ web_packages=(
   chromium nodejs
 )
 
+# npm comes with node where node is not Debian's own.
+command -v npm >/dev/null || web_packages+=(npm)
+
 case "${1:-}" in
   --play) wanted=("${play_packages[@]}") ;;
   --windows) wanted=("${play_packages[@]}" "${windows_packages[@]}") ;;
