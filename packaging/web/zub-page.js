@@ -220,6 +220,25 @@
     document.body.dataset.state = status === 0 ? "ended" : "failed";
   }
 
+  // --- the frame's figures (for the benchmark) ----------------------------
+  const frames = { count: 0, workMs: 0, maxMs: 0, started: 0, since: performance.now() };
+  function frameStarts() { frames.started = performance.now(); }
+  function frameDone() {
+    if (!frames.started) return;
+    const work = performance.now() - frames.started;
+    frames.count++;
+    frames.workMs += work;
+    frames.maxMs = Math.max(frames.maxMs, work);
+  }
+  // Frames since the last call, their mean and longest work, frames a second.
+  function frameFigures() {
+    const now = performance.now();
+    const figures = { frames: frames.count, meanMs: frames.count ? frames.workMs / frames.count : 0,
+      maxMs: frames.maxMs, perSecond: frames.count / ((now - frames.since) / 1000) };
+    Object.assign(frames, { count: 0, workMs: 0, maxMs: 0, since: now });
+    return figures;
+  }
+
   // --- the module --------------------------------------------------------
   window.Module = {
     canvas: canvas,
@@ -230,6 +249,9 @@
       showMessage,
       fullscreenAllowed: () => document.fullscreenEnabled === true,
       userActive,
+      frameStarts,
+      frameDone,
+      frameFigures,
       setFullscreen,
     },
     preRun: [loadUserFolder],

@@ -15,8 +15,12 @@ volatile sig_atomic_t sdlQuitSignalled = 0;
 
 namespace {
 
+// The page counts the frame's own work: from the program's turn to its
+// next yield.
 EM_ASYNC_JS(void, WebAwaitNextFrame, (), {
+    if (Module.zubPage) Module.zubPage.frameDone();
     await new Promise(resolve => requestAnimationFrame(() => resolve()));
+    if (Module.zubPage) Module.zubPage.frameStarts();
 });
 
 EM_ASYNC_JS(void, WebShowMessage, (const char* caption, const char* text), {

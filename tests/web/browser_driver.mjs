@@ -15,6 +15,8 @@
 //   saved                 waits until the page has saved the player's folder
 //   fetch FILE PATH       a file of the game's folders into FILE
 //   start-time            milliseconds from opening the page to the game running
+//   frames                the frames since the last call: count, mean and
+//                         longest work in ms, frames a second
 //   quit                  ends the browser and the server
 //
 // usage: node browser_driver.mjs PAGE_FOLDER NODE_FOLDER
@@ -109,9 +111,13 @@ const commands = {
   },
   async "start-time"() {
     const running = await page.evaluate(() => window.zubRunningAt || 0);
-    return running ? String(Math.round(running - performance.timeOrigin)) : "0";
+    return String(Math.round(running));
   },
   console: () => consoleLines.slice(-20).join(" | "),
+  async frames() {
+    const f = await page.evaluate(() => window.Module.zubPage.frameFigures());
+    return [f.frames, f.meanMs.toFixed(3), f.maxMs.toFixed(3), f.perSecond.toFixed(1)].join(" ");
+  },
   size: () => page.evaluate(() => {
     const c = document.getElementById("canvas"), r = c.getBoundingClientRect();
     return [c.width, c.height, r.width, r.height, innerWidth, innerHeight, devicePixelRatio].join(" ");

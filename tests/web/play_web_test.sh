@@ -41,6 +41,8 @@ note() { echo "web: $*"; }
 . "$here/../support/x_helpers.sh"
 # shellcheck source=../support/play_helpers.sh
 . "$here/../support/play_helpers.sh"
+# shellcheck source=driver_helpers.sh
+. "$here/driver_helpers.sh"
 
 need_tools node compare identify od
 [ -f "$dist/index.html" ] || { echo "FAIL: no page in $dist"; echo "0 passed, 1 failed"; exit 1; }
@@ -48,49 +50,20 @@ need_tools node compare identify od
 rm -rf "$out"
 mkdir -p "$out"
 work=$(mktemp -d)
-driver_pid=""
 cleanup() {
-    if [ -n "$driver_pid" ] && kill -0 "$driver_pid" 2>/dev/null; then
-        echo quit >&"$to_driver" 2>/dev/null
-        # The driver ends its browser; what is left goes with its group.
-        wait_driver() { ! kill -0 "$driver_pid" 2>/dev/null; }
-        deadline=$(($(now_ms) + 20000))
-        until wait_driver || [ "$(now_ms)" -gt "$deadline" ]; do sleep 0.1; done
-        kill -KILL -- -"$driver_pid" 2>/dev/null
-    fi
+    stop_driver
     rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
-# The driver, in a process group of its own (with its browser).
-coproc driver { exec setsid node "$here/browser_driver.mjs" "$dist" "$node_folder" 2>"$out/driver.stderr"; }
-driver_pid=$driver_PID
-# Copies of the coprocess's pipes, which subshells (the parts) inherit.
-exec {to_driver}>&"${driver[1]}" {from_driver}<&"${driver[0]}"
-read -r -t 120 ready address <&"$from_driver"
-if [ "${ready:-}" != ready ]; then
+if ! start_driver "$dist" "$node_folder" "$out/driver.stderr"; then
     echo "FAIL: the browser did not start: $(tail -n 5 "$out/driver.stderr")"
     echo "0 passed, 1 failed"
     exit 1
 fi
-note "the page at $address"
-
-# say COMMAND...: one command to the driver; its answer's value in $answer.
-say() {
-    echo "$*" >&"$to_driver" || fail "the driver has gone ($*)"
-    local reply
-    read -r -t 90 reply <&"$from_driver" || fail "the driver did not answer: $*"
-    answer=${reply#ok}
-    answer=${answer# }
-    [ "${reply%% *}" = ok ] || { echo "driver: $reply ($*)" >&2; return 1; }
-}
-# The game's keys and pictures through the browser.
-press() { say press "$@" || fail "cannot press $*"; }
-take_shot() { say shot "$work/shot.png"; }
+note "the page at $page_address"
 keep() { cp "$work/shot.png" "$out/$1.png"; }
-page_state_is() { say state && [ "$answer" = "$1" ]; }
-page_text_has() { say text "$1" && [[ "$answer" == *"$2"* ]]; }
 
 # A fresh start of the game: its random source and pool start again too.
 new_run() { seed=1; used=(); }
@@ -223,9 +196,6 @@ run_part "the table kept across reloads, a second game's entry joining it" kept_
 run_part "Quit, and the page's end" quit_game
 run_part "a damaged category's fatal message, and its removal" damaged_category
 
-echo quit >&"$to_driver"
-read -r -t 30 _ <&"$from_driver"
-wait "$driver_pid" 2>/dev/null
-driver_pid=""
+stop_driver
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
