@@ -91,6 +91,21 @@ foreach(licence IN LISTS web_licences)
 endforeach()
 configure_file(/usr/share/doc/fonts-dejavu-core/copyright "${web_dist}/licences/fonts-dejavu.txt" COPYONLY)
 string(APPEND WEB_LICENCE_LINKS ", <a href=\"licences/fonts-dejavu.txt\">DejaVu fonts</a>")
+# The notes name the licences' full texts in the system's common licences
+# (LGPL-2.1 for libxmp and SDL2, ...): those texts go beside them.
+set(web_common_licences "")
+foreach(note IN LISTS web_licences ITEMS /usr/share/doc/fonts-dejavu-core/copyright)
+  file(STRINGS "${note}" lines REGEX "/usr/share/common-licenses/[A-Za-z0-9.+-]+")
+  string(REGEX MATCHALL "/usr/share/common-licenses/[A-Za-z0-9.+-]*[A-Za-z0-9]" named "${lines}")
+  list(APPEND web_common_licences ${named})
+endforeach()
+list(REMOVE_DUPLICATES web_common_licences)
+foreach(text IN LISTS web_common_licences)
+  if(EXISTS "${text}")
+    get_filename_component(text_name "${text}" NAME)
+    configure_file("${text}" "${web_dist}/licences/${text_name}.txt" COPYONLY)
+  endif()
+endforeach()
 
 # The page (packaging/web/), told the game's folder and the stock archives,
 # which are not among the player's added categories.

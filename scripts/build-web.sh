@@ -44,8 +44,10 @@ if [ -f build-web/CMakeCache.txt ] &&
   grep -o '/web-[0-9a-f]\{12\}/' build-web/CMakeCache.txt | grep -qvxF "/$(basename "$prefix")/"; then
   fresh=(--fresh)
 fi
+# Optimized for size: the page is downloaded at every first visit, and
+# the frame's work is a small part of the frame either way.
 cmake "${fresh[@]}" -S . -B build-web -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-emscripten.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DZUB_WEB_PREFIX="$prefix" -DZUB_HOST_BUILD="$host_build"
+  -DCMAKE_BUILD_TYPE=MinSizeRel -DZUB_WEB_PREFIX="$prefix" -DZUB_HOST_BUILD="$host_build"
 cmake --build build-web -j"$jobs"
 
 echo "== built in $((SECONDS - started)) s: build-web/dist/"
