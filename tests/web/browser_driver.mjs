@@ -13,10 +13,14 @@
 //   visible SELECTOR      "yes" or "no"
 //   state                 the page's state: loading, running, ended, failed
 //   saved                 waits until the page has saved the player's folder
-//   fetch FILE PATH       a file of the game's folders into FILE
-//   start-time            milliseconds from opening the page to the game running
+//   drop FILE             a file dropped onto the page
+//   fullscreen            "yes" while the page is in the browser's fullscreen
+//   leave-fullscreen      the browser leaves fullscreen, as its Esc does
+//   page                  the page's language and title: "en|ZUB ..."
 //   frames                the frames since the last call: count, mean and
 //                         longest work in ms, frames a second
+//   fetch FILE PATH       a file of the game's folders into FILE
+//   start-time            milliseconds from opening the page to the game running
 //   quit                  ends the browser and the server
 //
 // usage: node browser_driver.mjs PAGE_FOLDER NODE_FOLDER
@@ -105,6 +109,18 @@ const commands = {
   async visible(selector) { return (await page.locator(selector).isVisible()) ? "yes" : "no"; },
   state: () => page.evaluate(() => document.body.dataset.state || "loading"),
   saved: () => page.evaluate(() => window.Module.zubPage.savesDone()),
+  async drop(file) {
+    const bytes = Array.from(await readFile(file));
+    const name = file.split("/").pop();
+    await page.evaluate(([bytes, name]) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([new Uint8Array(bytes)], name));
+      document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, [bytes, name]);
+  },
+  fullscreen: () => page.evaluate(() => (document.fullscreenElement ? "yes" : "no")),
+  "leave-fullscreen": () => page.evaluate(() => document.exitFullscreen()),
+  page: () => page.evaluate(() => document.documentElement.lang + "|" + document.title),
   async fetch(file, path) {
     const bytes = await page.evaluate(p => Array.from(window.Module.FS.readFile(p)), path);
     await writeFile(file, Buffer.from(bytes));

@@ -5,15 +5,20 @@
 # recognise them (play_helpers.sh): the backgrounds from the interface
 # archive, the places from the game's layout. Each part passes or fails on
 # its own, and the last line counts them:
-#   1. the start screen, and the time from opening the page to its prompt;
+#   1. the page's language and title, the start screen, and the time from
+#      opening the page to its prompt;
 #   2. a category added through the page's file input, in the game after
 #      the restart the page offers;
 #   3. a whole game of ten answers in it, a typed name, the high-score table;
 #   4. the table kept in the browser across a reload, a second game's entry
 #      joining it;
-#   5. Quit: the page says the game has ended and offers to start again;
-#   6. a damaged category added: the game's fatal message in the page, which
-#      offers to remove it; removed, the game starts again.
+#   5. F12 takes the page into the browser's fullscreen and out; where the
+#      browser leaves it by itself, the game follows (the next F12 enters
+#      fullscreen again);
+#   6. Quit: the page says the game has ended and offers to start again;
+#   7. a damaged category dropped onto the page: the game's fatal message
+#      in the page, which offers to remove it; removed, the game starts
+#      again.
 #
 # usage: play_web_test.sh PAGE_FOLDER STOCK_FOLDER NODE_FOLDER ZUBPACK SCREEN_PLACES OUTPUT_FOLDER
 # (STOCK_FOLDER: the archives the page preloads; NODE_FOLDER: where npm
@@ -98,6 +103,7 @@ start_screen() {
     note "the start screen's prompt $(($(now_ms) - opened)) ms after the page was opened"
     keep 01-start
     page_state_is running || fail "the page is not running the game: $answer"
+    say page && [ "$answer" = "en|$title" ] || fail "the page's language and title: $answer"
 }
 
 added_category() {
@@ -165,6 +171,19 @@ kept_across_reload() {
     has_entry W2 && has_entry E2E || fail "after the second reload the table lacks E2E or W2"
 }
 
+in_fullscreen() { say fullscreen && [ "$answer" = "$1" ]; }
+fullscreen_follows() {
+    press F12
+    wait_for 30 "the browser's fullscreen after F12" in_fullscreen yes
+    say leave-fullscreen || fail "the browser does not leave fullscreen"
+    wait_for 30 "the page out of fullscreen" in_fullscreen no
+    press F12
+    wait_for 30 "fullscreen again at the next F12 (the game followed the browser)" in_fullscreen yes
+    press F12
+    wait_for 30 "the page out of fullscreen after F12" in_fullscreen no
+    wait_screen "the start screen's prompt in the page" start_prompt
+}
+
 quit_game() {
     enter_menu
     press Down Down Down Return
@@ -174,7 +193,7 @@ quit_game() {
 }
 
 damaged_category() {
-    say add "$work/broken.zbk" || fail "cannot give the file input the damaged category"
+    say drop "$work/broken.zbk" || fail "cannot drop the damaged category onto the page"
     wait_for 30 "the page to list the damaged category" page_text_has "#zub-added" "broken.zbk"
     say click "#zub-start-again" || fail "cannot start again"
     wait_for 60 "the game's fatal message in the page" page_text_has "#zub-message" "broken.zbk is damaged"
@@ -193,8 +212,9 @@ run_part "the start screen" start_screen
 run_part "a category added through the file input" added_category
 run_part "a whole game in it, a typed name, the table" whole_game
 run_part "the table kept across reloads, a second game's entry joining it" kept_across_reload
+run_part "fullscreen, following the browser's" fullscreen_follows
 run_part "Quit, and the page's end" quit_game
-run_part "a damaged category's fatal message, and its removal" damaged_category
+run_part "a damaged category dropped onto the page: its fatal message, its removal" damaged_category
 
 stop_driver
 echo "$passed passed, $failed failed"
