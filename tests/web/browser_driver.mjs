@@ -17,6 +17,7 @@
 //   fullscreen            "yes" while the page is in the browser's fullscreen
 //   leave-fullscreen      the browser leaves fullscreen, as its Esc does
 //   page                  the page's language and title: "en|ZUB ..."
+//   audio                 the state of the game's audio context: suspended, running, none
 //   frames                the frames since the last call: count, mean and
 //                         longest work in ms, frames a second
 //   fetch FILE PATH       a file of the game's folders into FILE
@@ -71,8 +72,7 @@ function findChromium() {
 }
 const profile = await mkdtemp(join(tmpdir(), "zub-web-profile-"));
 const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-  "--disable-background-networking", "--disable-component-update", "--disable-sync",
-  "--autoplay-policy=no-user-gesture-required"];
+  "--disable-background-networking", "--disable-component-update", "--disable-sync"];
 if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
 const context = await chromium.launchPersistentContext(profile, {
   executablePath: findChromium(), headless: true, args,
@@ -121,6 +121,10 @@ const commands = {
   fullscreen: () => page.evaluate(() => (document.fullscreenElement ? "yes" : "no")),
   "leave-fullscreen": () => page.evaluate(() => document.exitFullscreen()),
   page: () => page.evaluate(() => document.documentElement.lang + "|" + document.title),
+  audio: () => page.evaluate(() => {
+    const sdl = window.Module && window.Module.SDL2;
+    return (sdl && sdl.audioContext && sdl.audioContext.state) || "none";
+  }),
   async fetch(file, path) {
     const bytes = await page.evaluate(p => Array.from(window.Module.FS.readFile(p)), path);
     await writeFile(file, Buffer.from(bytes));

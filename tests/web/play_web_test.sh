@@ -8,7 +8,7 @@
 #   1. the page's language and title, the start screen, and the time from
 #      opening the page to its prompt;
 #   2. a category added through the page's file input, in the game after
-#      the restart the page offers;
+#      the restart the page offers; the game's sound running;
 #   3. a whole game of ten answers in it, a typed name, the high-score table;
 #   4. the table kept in the browser across a reload, a second game's entry
 #      joining it;
@@ -113,6 +113,9 @@ added_category() {
     say click "#zub-restart-now" || fail "cannot restart"
     new_run
     enter_menu
+    # The game's sound device is the browser's, running once a key came
+    # (headless chromium lets it run before, so only the end is seen).
+    wait_for 30 "the game's audio context to run" audio_is running
     press Down Return
     wait_screen "the category choice showing the added category" category_screen "$work/category/info.jpg"
     keep 02-added-category
@@ -171,6 +174,7 @@ kept_across_reload() {
     has_entry W2 && has_entry E2E || fail "after the second reload the table lacks E2E or W2"
 }
 
+audio_is() { say audio && [ "$answer" = "$1" ]; }
 in_fullscreen() { say fullscreen && [ "$answer" = "$1" ]; }
 fullscreen_follows() {
     press F12
