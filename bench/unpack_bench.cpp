@@ -2,7 +2,8 @@
 // references, on the same bytes in one run:
 //   size:  VD_Pack against `gzip -9 -n` and `xz -9` (the commands, on temp
 //          files; zlib's compress2 at level 9 stands in when gzip is missing)
-//   speed: VD_Depack against zlib's inflate and memcpy, in MB/s of output
+//   speed: VD_Depack against zlib's inflate and memcpy, in MB/s of output, on
+//          every set and on each kind of stock file on its own
 // Inputs: a text corpus collected from the repository's sources, question
 // files and notes, and every file of the stock content (build/assets),
 // each file packed on its own as in an archive.
@@ -24,6 +25,7 @@
 
 #include "files/depack.h"
 #include "files/pack.h"
+#include "question_bank.h"
 
 namespace {
 
@@ -203,8 +205,8 @@ void PrintHeader()
 
 void PrintSpeed(const char* what, const sSpeed& speed)
 {
-    std::printf("unpack %-22s VD_Depack %8.1f MB/s   inflate %8.1f MB/s   memcpy %8.1f MB/s\n", what,
-                speed.depack, speed.inflate, speed.copy);
+    std::printf("unpack %-22s VD_Depack %8.1f MB/s   inflate %8.1f MB/s   memcpy %8.1f MB/s   VD_Depack/inflate %5.2f\n",
+                what, speed.depack, speed.inflate, speed.copy, speed.depack / speed.inflate);
 }
 
 } // namespace
@@ -258,11 +260,29 @@ int main(int argc, char** argv)
         std::printf("\n");
     }
 
+    // A quiz maker's bank of 100,000 questions, the game's largest file at scale.
+    const std::string bankText = bench::QuestionBank(100000);
+    const Bytes bank(bankText.begin(), bankText.end());
+    const sPacked bankPacked = PackAll(bank);
+    std::printf("\n");
+    PrintHeader();
+    PrintRow("100000-question bank", bank.size(), bankPacked.packed.size(), bankPacked.gzip, bankPacked.xz);
+    std::printf("\n");
+
     PrintSpeed("text corpus", MeasureSpeed({&text.data}, {textPacked}));
+    PrintSpeed("100000-question bank", MeasureSpeed({&bank}, {bankPacked}));
     if (!stock.empty()) {
         std::vector<const Bytes*> originals;
         for (const sInput& input : stock) originals.push_back(&input.data);
         PrintSpeed("stock content", MeasureSpeed(originals, stockPacked));
+        // Each kind of file on its own, as the game fetches them.
+        std::map<std::string, std::pair<std::vector<const Bytes*>, std::vector<sPacked>>> byKind;
+        for (size_t i = 0; i < stock.size(); ++i) {
+            auto& kind = byKind["stock " + fs::path(stock[i].name).extension().string()];
+            kind.first.push_back(&stock[i].data);
+            kind.second.push_back(stockPacked[i]);
+        }
+        for (const auto& [kind, set] : byKind) PrintSpeed(kind.c_str(), MeasureSpeed(set.first, set.second));
     }
     return 0;
 }

@@ -1,13 +1,16 @@
 // Any bytes as a file for zubpack import, by every way it reads one: the
-// whole source reader (text decoded from UTF-8, UTF-16 or Windows-1252, the
-// CSV delimiter found, a zip container's sheets), and the bytes as each XML
-// part of a spreadsheet by itself (an .xlsx worksheet, its shared strings
-// and styles, an .ods content.xml), since a mutated zip rarely gets past
-// its checksums. Every question read is made game text (entities decoded,
+// whole source reader (text decoded from UTF-8, UTF-16 with or without its
+// byte order mark or Windows-1252, the CSV delimiter found, a zip
+// container's sheets), the bytes as each XML part of a spreadsheet by
+// itself (an .xlsx worksheet, its shared strings and styles, an .ods
+// content.xml), since a mutated zip rarely gets past its checksums, and the
+// first line as a number format code, and every format code of the bytes
+// as a styles part, showing numbers of every kind. Every question read is made game text (entities decoded,
 // transliterated, line breaks placed) and composed into a question line.
 // Nothing may read outside the input; what comes out must be rows in
 // order, right answers among the answers, and text the font and the
 // question file can hold.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -21,6 +24,7 @@
 #include "question_source.h"
 #include "question_table.h"
 #include "sheet_reader.h"
+#include "sheet_values.h"
 
 namespace {
 
@@ -62,6 +66,19 @@ void CheckQuestions(const sSourceQuestions& read)
     }
 }
 
+// Numbers of every kind in the format: what comes out is UTF-8 where the
+// code is, and bounded by the code's length.
+void CheckFormat(const sNumberFormat& format)
+{
+    const bool utf8 = FindInvalidUtf8(format.code) == std::string::npos;
+    for (double value : {0.0, -1.5, 0.125, 25404.875, 1234567.891, 6.02214076e23, -1e-300, 1e300, 2958465.9999999})
+        for (bool date1904 : {false, true}) {
+            const std::string shown = ShownNumber(value, format, date1904);
+            if (utf8) Require(FindInvalidUtf8(shown) == std::string::npos);
+            Require(shown.size() <= 16 * format.code.size() + 400);
+        }
+}
+
 void CheckRows(const std::vector<sTableRow>& rows)
 {
     int line = 0;
@@ -89,12 +106,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!ReadQuestionSource("input", bytes, "", &read)) CheckQuestions(read);
     if (LooksLikeZip(bytes)) return 0;
 
+    CheckFormat({std::string(input.substr(0, std::min<size_t>(input.find('\n'), 200)))});
     sXlsxStyles styles;
-    if (!ReadXlsxStyles(input, &styles)) Require(styles.formats.size() <= size);
-    styles.formats = {{}, {NumberShown::Date}, {NumberShown::Percent, 3}, {NumberShown::DateTime}};
+    if (!ReadXlsxStyles(input, &styles)) {
+        Require(styles.formats.size() <= size);
+        for (size_t i = 0; i < styles.formats.size() && i < 16; ++i) CheckFormat(styles.formats[i]);
+    }
+    styles.formats = {{}, {"dd mmmm yyyy"}, {"0.000%"}, {"yyyy-mm-dd h:mm:ss"}, {"#,##0.00 [$\xe2\x82\xac-407]"}};
     std::vector<std::string> shared;
     if (!ReadXlsxSharedStrings(input, &shared)) Require(shared.size() <= size);
-    shared = {"question", "answer 1", "Answer 2", "correct"};
+    shared = {"question", "answer 1", "Answer 2", "correct", "Option A", "B", "Wrong answer 1", "Answer (3)"};
     sSheet sheet;
     for (bool ods : {false, true}) {
         const auto fault = ods ? ReadOdsContent(input, "", &sheet)

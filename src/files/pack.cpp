@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "files/pack_tokens.h"
 
@@ -11,14 +12,21 @@ namespace {
 // which keeps long runs linear.
 constexpr uint32_t niceLength = 256;
 // Nodes visited per position in the match finder's tree.
-constexpr int treeDepth = 128;
+constexpr int treeDepth = 64;
 // Bytes parsed together; the parse restarts at each block end with the last
 // distance carried over.
-constexpr size_t blockSize = size_t(1) << 18;
-// Paths kept per position, each with a different last distance.
-constexpr int pathsPerPosition = 4;
+constexpr size_t blockSize = size_t(1) << 16;
+// The match finder looks back over the whole of an entry below 1 MiB; over
+// a share of a larger one, up to 3 MiB. Its tree takes 8 bytes a position
+// of its window, so memory grows by under 2.5 bytes a byte of a large
+// entry, and time per byte stops growing with the entry at 10 MiB, while
+// the far matches of a long text stay in reach.
+constexpr size_t fullWindow = size_t(1) << 20;
+constexpr double windowShare = 0.3;
+constexpr size_t largestWindow = size_t(3) << 20;
 
 constexpr uint32_t noCost = UINT32_MAX;
+constexpr int32_t none = -1;
 
 struct sMatch {
     uint32_t length;
@@ -30,22 +38,44 @@ uint32_t MatchLength(const uint8_t* data, size_t limit, size_t at, size_t distan
     const uint8_t* a = data + at;
     const uint8_t* b = a - distance;
     size_t length = 0;
+    while (length + 8 <= limit) {
+        uint64_t x, y;
+        std::memcpy(&x, a + length, 8);
+        std::memcpy(&y, b + length, 8);
+        if (x != y) return uint32_t(length + size_t(__builtin_ctzll(x ^ y) >> 3));
+        length += 8;
+    }
     while (length < limit && a[length] == b[length]) ++length;
     return uint32_t(length);
 }
 
-// A binary tree of all earlier positions per two-byte prefix, ordered by
-// the bytes that follow. Searching and inserting are one descent; the
-// matches come out with growing lengths and, for each, the nearest
-// position seen at that length.
+size_t WindowFor(size_t size)
+{
+    if (size < fullWindow) return std::max<size_t>(size, 1);
+    return std::min(largestWindow, size_t(windowShare * double(size)));
+}
+
+// A binary tree of the positions of a window behind the current one, per
+// two-byte prefix, ordered by the bytes that follow. Searching and
+// inserting are one descent; the matches come out with growing lengths
+// and, for each, the nearest position seen at that length. A position's
+// two children sit side by side, in a ring as long as the window.
 struct sMatchFinder {
     const uint8_t* data;
     size_t size;
-    std::vector<int32_t> roots = std::vector<int32_t>(65536, -1);
-    std::vector<int32_t> smaller, larger;
+    size_t window;
+    std::vector<int32_t> roots = std::vector<int32_t>(65536, none);
+    std::vector<int32_t> children;   // smaller, larger per ring slot
+    size_t currentSlot = SIZE_MAX;   // of the last position found: positions come one by one
 
     sMatchFinder(const uint8_t* bytes, size_t count)
-        : data(bytes), size(count), smaller(count), larger(count) {}
+        : data(bytes), size(count), window(WindowFor(count)), children(2 * window) {}
+
+    // The ring slot of a position `distance` before the one in slot `from`.
+    size_t SlotBefore(size_t from, size_t distance) const
+    {
+        return from >= distance ? from - distance : from + window - distance;
+    }
 
     // Inserts position `at` and returns how many matches it wrote.
     int Find(size_t at, sMatch* matches)
@@ -56,85 +86,57 @@ struct sMatchFinder {
         int32_t* root = &roots[current[0] | current[1] << 8];
         int32_t node = *root;
         *root = int32_t(at);
-        int32_t* smallerSlot = &smaller[at];
-        int32_t* largerSlot = &larger[at];
+        if (++currentSlot == window) currentSlot = 0;
+        int32_t* own = &children[2 * currentSlot];
+        int32_t* smallerSlot = own;
+        int32_t* largerSlot = own + 1;
         size_t smallerLength = 2, largerLength = 2;   // the whole tree shares two bytes
         size_t best = 1;
         int count = 0;
-        for (int depth = treeDepth; node >= 0 && depth > 0; --depth) {
+        for (int depth = treeDepth; node != none && depth > 0; --depth) {
+            const size_t distance = at - size_t(node);
+            if (distance >= window) break;
             const uint8_t* earlier = data + node;
+            int32_t* nodeChildren = &children[2 * SlotBefore(currentSlot, distance)];
             size_t length = std::min(smallerLength, largerLength);
-            while (length < limit && earlier[length] == current[length]) ++length;
+            if (length < limit && earlier[length] == current[length])
+                length += MatchLength(data, limit - length, at + length, distance);
             if (length > best) {
                 best = length;
-                matches[count++] = {uint32_t(length), uint32_t(at - size_t(node))};
+                matches[count++] = {uint32_t(length), uint32_t(distance)};
             }
             if (length == limit) {
                 // Equal as far as we look: the new node takes the old one's place.
-                *smallerSlot = smaller[node];
-                *largerSlot = larger[node];
+                *smallerSlot = nodeChildren[0];
+                *largerSlot = nodeChildren[1];
                 return count;
             }
             if (earlier[length] < current[length]) {
                 *smallerSlot = node;
-                smallerSlot = &larger[node];
-                node = larger[node];
+                smallerSlot = nodeChildren + 1;
+                node = nodeChildren[1];
                 smallerLength = length;
             } else {
                 *largerSlot = node;
-                largerSlot = &smaller[node];
-                node = smaller[node];
+                largerSlot = nodeChildren;
+                node = nodeChildren[0];
                 largerLength = length;
             }
         }
-        *smallerSlot = -1;
-        *largerSlot = -1;
+        *smallerSlot = none;
+        *largerSlot = none;
         return count;
     }
 };
 
-// One way of reaching a position: its cost from the block start and the
+// The cheapest way found to reach a position from the block start, and the
 // token that arrives there.
 struct sPath {
     uint32_t cost = noCost;
     uint32_t lastDistance = 0;   // 0 before any long match
     uint32_t from = 0;           // block-relative start of the token
     uint32_t distance = 0;
-    uint8_t fromSlot = 0;
     TokenKind kind = TokenKind::literal;
-};
-
-// The paths of every position of a block, cheapest first, one per last
-// distance.
-struct sPathTable {
-    std::vector<sPath> paths;
-
-    sPath* At(size_t position) { return &paths[position * pathsPerPosition]; }
-
-    void Offer(size_t position, const sPath& path)
-    {
-        sPath* slots = At(position);
-        int slot = pathsPerPosition - 1;
-        for (int k = 0; k < pathsPerPosition; ++k) {
-            if (slots[k].cost == noCost) {
-                slot = k;
-                break;
-            }
-            if (slots[k].lastDistance == path.lastDistance) {
-                if (path.cost >= slots[k].cost) return;
-                slot = k;
-                break;
-            }
-        }
-        if (path.cost >= slots[slot].cost && slots[slot].cost != noCost &&
-            slots[slot].lastDistance != path.lastDistance)
-            return;
-        while (slot > 0 && slots[slot - 1].cost > path.cost) {
-            slots[slot] = slots[slot - 1];
-            --slot;
-        }
-        slots[slot] = path;
-    }
 };
 
 struct sOneByte {
@@ -151,36 +153,54 @@ sOneByte OneByte(const uint8_t* data, size_t at)
     return {TokenKind::literal, 0, literalBits};
 }
 
-// The nearest distances up to 127 with 2 and with 3 equal bytes (0: none).
-void ShortMatches(const uint8_t* data, size_t at, size_t left, uint32_t* two, uint32_t* three)
-{
-    *two = *three = 0;
-    if (left < 2) return;
-    const uint32_t most = uint32_t(std::min<size_t>(shortMatchMaxDistance, at));
-    for (uint32_t d = 1; d <= most; ++d) {
-        const uint8_t* a = data + at;
-        const uint8_t* b = a - d;
-        if (a[0] != b[0] || a[1] != b[1]) continue;
-        if (!*two) *two = d;
-        if (left >= 3 && a[2] == b[2]) {
-            *three = d;
-            return;
+// The nearest earlier positions with the same two bytes, for the short
+// matches: the last position of each pair, and for each position of a ring
+// of 128 the one before it with its pair.
+struct sPairFinder {
+    std::vector<int32_t> last = std::vector<int32_t>(65536, none);
+    int32_t previous[shortMatchMaxDistance + 1];
+
+    // Inserts `at` (which has a byte after it) and gives the nearest
+    // distances up to 127 with 2 and with 3 equal bytes (0: none) that fit
+    // in the `left` bytes of the block.
+    void Find(const uint8_t* data, size_t at, size_t left, uint32_t* two, uint32_t* three)
+    {
+        *two = *three = 0;
+        int32_t& head = last[data[at] | data[at + 1] << 8];
+        int32_t earlier = head;
+        previous[at % (shortMatchMaxDistance + 1)] = earlier;
+        head = int32_t(at);
+        if (left < 2) return;
+        while (earlier != none && at - size_t(earlier) <= shortMatchMaxDistance) {
+            const uint32_t distance = uint32_t(at - size_t(earlier));
+            if (!*two) *two = distance;
+            if (left < 3) return;
+            if (data[earlier + 2] == data[at + 2]) {
+                *three = distance;
+                return;
+            }
+            earlier = previous[size_t(earlier) % (shortMatchMaxDistance + 1)];
         }
     }
-}
+};
 
 struct sPacker {
     const uint8_t* data;
     size_t size;
     sMatchFinder finder;
-    sPathTable table;
+    sPairFinder pairs;
+    std::vector<sPath> paths;
     std::vector<sPackToken> tokens;   // of one block, in reverse
     sStreamWriter writer;
     sPackStats stats;
     uint32_t lastDistance = 0;
     sMatch matches[niceLength + 1];
 
-    sPacker(const uint8_t* bytes, size_t count) : data(bytes), size(count), finder(bytes, count) {}
+    sPacker(const uint8_t* bytes, size_t count) : data(bytes), size(count), finder(bytes, count)
+    {
+        writer.out.reserve(count / 4 + 64);
+        paths.resize(std::min(count, blockSize) + 1);
+    }
 
     void ParseBlock(size_t start, size_t end);
     void EmitBlock(size_t start, size_t end);
@@ -189,87 +209,65 @@ struct sPacker {
 void sPacker::ParseBlock(size_t start, size_t end)
 {
     const size_t span = end - start;
-    table.paths.assign((span + 1) * pathsPerPosition, sPath());
-    sPath first;
-    first.cost = 0;
-    first.lastDistance = lastDistance;
-    table.At(0)[0] = first;
+    std::fill(paths.begin(), paths.begin() + ptrdiff_t(span + 1), sPath());
+    paths[0].cost = 0;
+    paths[0].lastDistance = lastDistance;
 
     size_t skipTo = start;
     for (size_t at = start; at < end; ++at) {
-        int matchCount = finder.Find(at, matches);
+        const int matchCount = finder.Find(at, matches);
+        const size_t left = end - at;
+        uint32_t two = 0, three = 0;
+        if (at + 2 <= size) pairs.Find(data, at, std::min(left, size - at), &two, &three);
         if (at < skipTo) continue;
         const size_t here = at - start;
-        const sPath* paths = table.At(here);
-        if (paths[0].cost == noCost) continue;
-        const size_t left = end - at;
+        const sPath path = paths[here];
+        if (path.cost == noCost) continue;
 
-        auto offer = [&](size_t length, int slot, uint32_t bits, TokenKind kind, uint32_t distance,
-                         uint32_t newLast) {
-            sPath path;
-            path.cost = paths[slot].cost + bits;
-            path.lastDistance = newLast;
-            path.from = uint32_t(here);
-            path.fromSlot = uint8_t(slot);
-            path.kind = kind;
-            path.distance = distance;
-            table.Offer(here + length, path);
+        auto offer = [&](size_t length, uint32_t bits, TokenKind kind, uint32_t distance, uint32_t newLast) {
+            sPath& there = paths[here + length];
+            const uint32_t cost = path.cost + bits;
+            if (cost >= there.cost) return;
+            there.cost = cost;
+            there.lastDistance = newLast;
+            there.from = uint32_t(here);
+            there.kind = kind;
+            there.distance = distance;
         };
 
+        const uint32_t last = path.lastDistance;
+        const uint32_t longest = matchCount ? matches[matchCount - 1].length : 0;
+        const uint32_t repeatLength =
+            last && last <= at ? MatchLength(data, std::min<size_t>(left, niceLength), at, last) : 0;
         // A match reaching the nice length is taken whole: the longest of
         // them, the cheapest way.
-        uint32_t longest = matchCount ? matches[matchCount - 1].length : 0;
-        uint32_t repeatLength[pathsPerPosition] = {};
-        for (int k = 0; k < pathsPerPosition && paths[k].cost != noCost; ++k) {
-            uint32_t last = paths[k].lastDistance;
-            if (last && last <= at)
-                repeatLength[k] = MatchLength(data, std::min<size_t>(left, niceLength), at, last);
-        }
-        bool anyNice = longest >= niceLength;
-        for (uint32_t length : repeatLength) anyNice = anyNice || length >= niceLength;
-        if (anyNice) {
-            size_t best = 0;
-            uint32_t bestCost = noCost;
-            int bestSlot = 0;
-            TokenKind bestKind = TokenKind::longMatch;
-            uint32_t bestDistance = 0;
-            auto weigh = [&](uint32_t distance, int slot, TokenKind kind) {
-                uint32_t length = MatchLength(data, left, at, distance);
-                if (length < 2) return;
-                uint32_t bits = kind == TokenKind::repeat ? RepeatBits(length) : LongMatchBits(distance, length);
-                uint32_t cost = paths[slot].cost + bits;
-                if (length > best || (length == best && cost < bestCost))
-                    best = length, bestCost = cost, bestSlot = slot, bestKind = kind, bestDistance = distance;
-            };
-            if (longest >= niceLength) weigh(matches[matchCount - 1].distance, 0, TokenKind::longMatch);
-            for (int k = 0; k < pathsPerPosition; ++k)
-                if (repeatLength[k] >= niceLength) weigh(paths[k].lastDistance, k, TokenKind::repeat);
-            uint32_t bits = bestCost - paths[bestSlot].cost;
-            offer(best, bestSlot, bits, bestKind, bestDistance, bestDistance);
-            skipTo = at + best;
+        if (longest >= niceLength || repeatLength >= niceLength) {
+            const uint32_t distance = matchCount ? matches[matchCount - 1].distance : 0;
+            const uint32_t matchLength = longest >= niceLength ? MatchLength(data, left, at, distance) : 0;
+            const uint32_t repeatWhole = repeatLength >= niceLength ? MatchLength(data, left, at, last) : 0;
+            if (repeatWhole >= matchLength) {
+                offer(repeatWhole, RepeatBits(repeatWhole), TokenKind::repeat, last, last);
+                skipTo = at + repeatWhole;
+            } else {
+                offer(matchLength, LongMatchBits(distance, matchLength), TokenKind::longMatch, distance, distance);
+                skipTo = at + matchLength;
+            }
             continue;
         }
 
         const sOneByte one = OneByte(data, at);
-        uint32_t two, three;
-        ShortMatches(data, at, left, &two, &three);
-        for (int k = 0; k < pathsPerPosition && paths[k].cost != noCost; ++k) {
-            uint32_t last = paths[k].lastDistance;
-            offer(1, k, one.bits, one.kind, one.distance, last);
-            if (two) offer(2, k, shortMatchBits, TokenKind::shortMatch, two, last);
-            if (three) offer(3, k, shortMatchBits, TokenKind::shortMatch, three, last);
-            for (uint32_t length = 2; length <= repeatLength[k]; ++length)
-                offer(length, k, RepeatBits(length), TokenKind::repeat, last, last);
-        }
+        offer(1, one.bits, one.kind, one.distance, last);
+        if (two) offer(2, shortMatchBits, TokenKind::shortMatch, two, last);
+        if (three) offer(3, shortMatchBits, TokenKind::shortMatch, three, last);
+        for (uint32_t length = 2; length <= repeatLength; ++length)
+            offer(length, RepeatBits(length), TokenKind::repeat, last, last);
 
-        // New distances only from the cheapest path: a new distance replaces
-        // the last one, so no other path can arrive cheaper.
         uint32_t shorter = 1;
         for (int m = 0; m < matchCount; ++m) {
             const uint32_t distance = matches[m].distance;
             const uint32_t most = uint32_t(std::min<size_t>(matches[m].length, left));
             for (uint32_t length = std::max(shorter + 1, LongMatchMinLength(distance)); length <= most; ++length)
-                offer(length, 0, LongMatchBits(distance, length), TokenKind::longMatch, distance, distance);
+                offer(length, LongMatchBits(distance, length), TokenKind::longMatch, distance, distance);
             shorter = std::max(shorter, most);
         }
     }
@@ -279,13 +277,11 @@ void sPacker::EmitBlock(size_t start, size_t end)
 {
     tokens.clear();
     size_t here = end - start;
-    int slot = 0;
-    lastDistance = table.At(here)[0].lastDistance;
+    lastDistance = paths[here].lastDistance;
     while (here > 0) {
-        const sPath& path = table.At(here)[slot];
+        const sPath& path = paths[here];
         tokens.push_back({path.kind, uint32_t(here - path.from), path.distance});
         here = path.from;
-        slot = path.fromSlot;
     }
     size_t at = start;
     for (auto token = tokens.rbegin(); token != tokens.rend(); ++token) {

@@ -24,5 +24,7 @@ struct sPackOptions {
 
 // Packs data into one stream ending in the end marker. The parse is
 // optimal over the matches found: it prices every token in bits and keeps
-// several paths that differ in the last distance.
+// the cheapest way to each position. Time grows linearly with the data;
+// memory beyond the data, the packed stream included, is about ten
+// megabytes of tables plus under 4 bytes a byte of data.
 std::vector<uint8_t> VD_Pack(std::span<const uint8_t> data, const sPackOptions& options = {});

@@ -73,16 +73,28 @@ void InitCategories(sGameContext* context)
     const std::vector<String> archives = ListCategoryArchives();
     if (archives.empty())
         DemoFatalError("No quiz category found: there is no *.zbk file in the working directory");
+    size_t leftOut = 0;
     for (const String& archive : archives) {
         if (context->categoryCount == maxCategories) {
             LogPrint("!!![ZUBMENU] Too many categories (at most %d): %s is left out", maxCategories,
                      archive.c_str());
+            ++leftOut;
             continue;
         }
         sCategory* category = LoadCategory(new sCategory, archive);
         context->categories[context->categoryCount] = category;
         category->hiddenMode = context->hiddenMode;
         ++context->categoryCount;
+    }
+    if (leftOut) {
+        // Said where a player sees it too, not only in the log.
+        const String& first = archives[archives.size() - leftOut];
+        char message[512];
+        std::snprintf(message, sizeof message,
+                      "ZUB plays at most %d categories: %zu %s left out, in file-name order from %s on",
+                      maxCategories, leftOut, leftOut == 1 ? "archive is" : "archives are", first.c_str());
+        std::fprintf(stderr, "%s\n", message);
+        LogPrint("!!![ZUBMENU] %s", message);
     }
     context->currentCategory = 0;
     currentArchive = context->archive;

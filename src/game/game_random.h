@@ -8,5 +8,10 @@
 
 extern uint32_t randomSeed;
 
-// The next number, 0 to 32767.
+// How many numbers GameRandom gives: 0 to 32767. A deal starts at one of
+// them (modulo the pool), so in a pool larger than this the questions past
+// it are reached only after those before them are used.
+constexpr int gameRandomRange = 32768;
+
+// The next number, 0 to gameRandomRange - 1.
 int GameRandom();

@@ -2,6 +2,7 @@
 // the questions about them rely on: the sky's orientation, the pulse widths,
 // the pressed keys, two-colour dithers, the colour counts of the palettes and
 // ramps, the swatches' values.
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -131,6 +132,53 @@ TEST(QuestionPictures, PalettesAndRampsShowTheColourCountsTheQuestionsAsk) {
     const Picture orange = Sample("pix_hex_ffa500.png");
     const uint8_t* swatch = orange.at(64, 64);
     EXPECT_EQ(std::make_tuple(swatch[0], swatch[1], swatch[2]), std::make_tuple(0xFF, 0xA5, 0x00));
+}
+
+// Walking in from the middle of one side of a flag picture: the steps over
+// the dark ground, and the first light grey pixel after them (none: -1).
+struct EdgeWalk {
+    int darkSteps = 0;
+    int at = -1;
+};
+EdgeWalk WalkToEdge(const Picture& p, int x, int y, int dx, int dy) {
+    EdgeWalk walk;
+    for (; walk.darkSteps < 64; ++walk.darkSteps, x += dx, y += dy) {
+        const uint8_t* c = p.at(x, y);
+        if (std::min({c[0], c[1], c[2]}) >= 170) return walk.at = walk.darkSteps, walk;
+        if (std::max({c[0], c[1], c[2]}) > 80) return walk;  // the flag itself, without an edge
+    }
+    return walk;
+}
+
+TEST(QuestionPictures, EveryFlagHasALightEdgeThatShowsItsDarkBands) {
+    const fs::path folder = StockOutput() / "flags";
+    struct Side {
+        const char* name;
+        int x, y, dx, dy;
+    };
+    const Side sides[] = {
+        {"top", 64, 0, 0, 1}, {"bottom", 64, 127, 0, -1}, {"left", 0, 64, 1, 0}, {"right", 127, 64, -1, 0}};
+    int flags = 0;
+    for (const fs::path& name : ListFiles(folder)) {
+        if (!name.filename().string().starts_with("flag_")) continue;
+        ++flags;
+        const Picture p = LoadPicture(folder / name);
+        for (const Side& side : sides)
+            EXPECT_GE(WalkToEdge(p, side.x, side.y, side.dx, side.dy).at, 1) << name << ", " << side.name;
+    }
+    EXPECT_GE(flags, 30);
+
+    // A black band at the flag's edge sits right inside the light one.
+    const std::pair<const char*, Side> blackBands[] = {
+        {"flag_de.png", sides[0]}, {"flag_be.png", sides[2]}, {"flag_sy.png", sides[1]},
+        {"flag_ye.png", sides[1]}, {"flag_ae.png", sides[1]}};
+    for (const auto& [name, side] : blackBands) {
+        const Picture p = LoadPicture(folder / name);
+        const int at = WalkToEdge(p, side.x, side.y, side.dx, side.dy).at;
+        ASSERT_GE(at, 1) << name;
+        const uint8_t* inside = p.at(side.x + side.dx * (at + 1), side.y + side.dy * (at + 1));
+        EXPECT_LT(std::max({inside[0], inside[1], inside[2]}), 60) << name << ", " << side.name;
+    }
 }
 
 }  // namespace

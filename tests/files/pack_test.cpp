@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -65,6 +69,9 @@ std::vector<Sample> Samples()
         {"zeros", Bytes(100000, 0)},
         {"run", Bytes(70000, 0x55)},
         {"text", SomeText(120000)},
+        // Runs over several of the packer's parse blocks (64 KiB each), a
+        // short match due at every block's end.
+        {"text_over_blocks", SomeText(3 * 65536 + 7)},
     };
     // Periods around the short, near and long-match limits, and a far copy.
     Bytes periods;
@@ -134,6 +141,67 @@ TEST(Pack, MatchesAcrossBlocks)
     Bytes packed;
     EXPECT_EQ(RoundTrip(twice, &packed), twice);
     EXPECT_LT(packed.size(), data.size() * 9 / 8 + 100);
+}
+
+// Every file of a folder and its subfolders, in name order.
+std::vector<std::filesystem::path> FilesUnder(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (it->is_regular_file()) files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+Bytes FileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// What the packer meets in an archive: the stock content (pictures, samples,
+// the module, question files) and the fuzz corpora, each file one entry.
+TEST(Pack, EveryStockAndCorpusFileComesBackByteForByte)
+{
+    std::vector<std::filesystem::path> files = FilesUnder(ZUB_SOURCE_DIR "/fuzz/corpus");
+    ASSERT_FALSE(files.empty());
+    const std::vector<std::filesystem::path> stock = FilesUnder(ZUB_ASSETS_DIR);
+    files.insert(files.end(), stock.begin(), stock.end());
+    for (const std::filesystem::path& file : files) {
+        SCOPED_TRACE(file.string());
+        const Bytes data = FileBytes(file);
+        ASSERT_EQ(RoundTrip(data), data);
+    }
+    if (stock.empty()) GTEST_SKIP() << "no stock content built (the fuzz corpora passed)";
+}
+
+// An entry of 10 MB: its far repeats lie beyond what the match finder keeps
+// of a small entry, and its blocks meet runs, text and noise.
+TEST(Pack, ATenMegabyteEntryComesBackByteForByte)
+{
+    Bytes data;
+    const Bytes text = SomeText(1 << 20);
+    const Bytes noise = RandomBytes(1 << 19, 11);
+    std::mt19937 random(5);
+    while (data.size() < 10u << 20) {
+        switch (data.empty() ? 0 : random() % 4) {
+        case 0: data.insert(data.end(), text.begin() + random() % 4096, text.end() - random() % 4096); break;
+        case 1: data.insert(data.end(), noise.begin(), noise.begin() + random() % noise.size()); break;
+        case 2: data.insert(data.end(), 1000 + random() % 100000, uint8_t(random())); break;
+        default: {
+            // A copy of something far back, a few bytes changed.
+            const size_t from = random() % data.size();
+            const size_t length = std::min<size_t>(data.size() - from, 200000);
+            Bytes copy(data.begin() + ptrdiff_t(from), data.begin() + ptrdiff_t(from + length));
+            for (size_t i = 0; i < copy.size(); i += 1000) copy[i] ^= 1;
+            data.insert(data.end(), copy.begin(), copy.end());
+        }
+        }
+    }
+    Bytes packed;
+    EXPECT_EQ(RoundTrip(data, &packed), data);
+    EXPECT_LT(packed.size(), data.size() / 2);
 }
 
 } // namespace

@@ -157,12 +157,18 @@ TEST_F(CategoryTest, AtMost255CategoriesAreLoadedTheRestAreLogged)
         std::snprintf(name, sizeof name, "c%03d.zbk", i);
         fs::copy_file("c000.zbk", name);
     }
+    testing::internal::CaptureStderr();
     Start();
+    const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(context->categoryCount, 255);
     EXPECT_EQ(Category(254)->archive->fileName, "c254.zbk");
     const std::string log = LogText();
     EXPECT_NE(log.find("!!![ZUBMENU] Too many categories (at most 255): c255.zbk is left out\r\n"), std::string::npos);
     EXPECT_NE(log.find("!!![ZUBMENU] Too many categories (at most 255): c256.zbk is left out\r\n"), std::string::npos);
+    // The player is told once, on standard error and in the log: the first left out and how many.
+    const std::string told = "ZUB plays at most 255 categories: 2 archives are left out, in file-name order from c255.zbk on";
+    EXPECT_NE(errors.find(told + "\n"), std::string::npos) << errors;
+    EXPECT_NE(log.find("!!![ZUBMENU] " + told + "\r\n"), std::string::npos) << log;
 }
 
 TEST_F(CategoryTest, TheRankFileReplacesTheDefaults)

@@ -108,6 +108,37 @@ TEST_F(QuestionFileTest, TheAnswerCountIsCheckedBeforeTheAnswers)
     EXPECT_FATAL(AddQuestion(&category, "q\n"), "could not process the question: q\n");
 }
 
+// What is wrong with a line with several faults is the first in the game's
+// order: the text, the count, the answers, the index, the picture reference.
+TEST_F(QuestionFileTest, ALineGivesItsFirstFaultInTheGamesOrder)
+{
+    struct Case {
+        std::string line;
+        bool answerCount;
+        std::string reason;
+    };
+    const std::string tooLong(800, 'x');
+    const std::vector<Case> cases = {
+        {tooLong + "|2|a|b|9|\n", false, "the question text (field 1) is longer than 799 bytes"},
+        {"[xxcar.png What?\n", false, "the question text (field 1) is not closed by '|'"},
+        {"q|3\n", false, "the answer count (field 2) is not closed by '|'"},
+        {"q|12|a|\n", true, "the answer count reads as 12"},
+        {"q|3|a|" + tooLong + "|c\n", false, "answer 2 (field 4) is longer than 799 bytes"},
+        {"q|3|a|b|c\n", false, "answer 3 (field 5) is not closed by '|'"},
+        {"q|3|a|b|c|1\n", false, "the right-answer index (field 6) is not closed by '|'"},
+        {"[xxcar.png What?|2|a|b|5|\n", false, "the right-answer index 5 is outside the answers 0 to 1"},
+        {"[xxcar.png What?|2|a|b|1|\n", false, "the picture reference has no ']' after its name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.substr(0, 40));
+        sQuestion question;
+        const std::optional<sQuestionFault> fault = ParseQuestionLine(c.line, &question);
+        ASSERT_TRUE(fault.has_value());
+        EXPECT_EQ(fault->answerCount, c.answerCount);
+        EXPECT_EQ(fault->reason, c.reason);
+    }
+}
+
 class QuestionLoadTest : public GameTest {};
 
 TEST_F(QuestionLoadTest, EveryLineIsOneQuestionAndTheLastMayLackItsLineFeed)

@@ -121,9 +121,8 @@ TEST_F(CategoryFolderTest, CreateChecksACategoryUnlessToldNotTo)
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_TRUE(Contains(run.output, "cat.zbk: question.txt:1: could not process the question")) << run.output;
     EXPECT_TRUE(Contains(run.output, "cat.zbk: 0 questions, 1 error")) << run.output;
-    EXPECT_TRUE(fs::exists("cat.zbk")) << "the archive is made all the same";
+    EXPECT_FALSE(fs::exists("cat.zbk")) << "an archive whose check finds an error is not put in place";
 
-    fs::remove("cat.zbk");
     run = Zubpack("create --no-check cat.zbk cat");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output, "");

@@ -3,6 +3,7 @@
 // verdicts on question lines are the game's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -215,11 +216,11 @@ TEST_F(CheckTest, AnswersGivenAwayAreWarnedAndStillPlay)
         {"every answer takes an", "A loop one time too long has an?|2|Off-by-one error|Overrun|0|\n", ""},
         {"numbers read aloud", "A value that fits in/eight bits is an?|3|8-bit value|11-bit value|18,000|0|\n", ""},
         {"numbers read with a consonant", "The answer is a?|3|1|110|1800|0|\n", ""},
-        {"vowel letters with other sounds", "A shell of Linux is a?|3|Unix shell|European one|One-liner|0|\n", ""},
+        {"vowel letters with other sounds", "Bash is a?|3|Unix shell|European one|One-liner|0|\n", ""},
         {"a silent h", "Sixty minutes make an?|2|Hour|Honest guess|0|\n", ""},
         {"letters by their names", "The top grade is an?|3|A|F|X|0|\n", ""},
         {"capitals and symbols either way", "Which is a?|4|FTP server|NASA probe|$FF|#FF8000|0|\n", ""},
-        {"a only as a whole word", "Which star is Vega?|2|A star|A planet|0|\n", ""},
+        {"a only as a whole word", "What is Vega?|2|A star|A planet|0|\n", ""},
         // Two answers of one text.
         {"case and spaces ignored", "Which sort splits around a pivot?|3|Quicksort|Heapsort|Quick Sort|0|\n",
          "answers 1 and 3 are the same text once case and spaces are ignored (\"Quicksort\", \"Quick Sort\")"},
@@ -234,6 +235,34 @@ TEST_F(CheckTest, AnswersGivenAwayAreWarnedAndStillPlay)
         {"inside a number", "What is 0.3 times 10?|2|3|30|0|\n", ""},
         {"the article, not the letter", "A grade above B is?|2|A|C|0|\n", ""},
         {"the question names the choices", "Is 0.1 + 0.2 exactly 0.3?/True or false?|2|True|False|1|\n", ""},
+        // A word of the right answer in the question that no other answer has
+        // points at the answer as plainly as the whole answer would.
+        {"one word of the answer", "Where was the Xerox Alto/built?|4|Xerox PARC|Bell Labs|SRI|MIT|0|\n",
+         "the right answer (\"Xerox PARC\") alone shares the word \"xerox\" with the question"},
+        {"case ignored", "BASIC was created at/which college?|3|Dartmouth College|MIT|Stanford|0|\n",
+         "alone shares the word \"college\""},
+        {"a plural s", "Live coding battles of/shaders are called?|3|Shader Showdown|Code Wars|Pixel Duel|0|\n",
+         "alone shares the word \"shader\""},
+        {"a plural es", "Which tool finds bugs/in classes?|3|Class checker|Linter|Profiler|0|\n",
+         "alone shares the word \"class\""},
+        {"split at a hyphen", "Which balanced tree colours/its nodes red and black?|4|AVL tree|B-tree|Splay tree|"
+                              "Red-black tree|3|\n",
+         "alone shares the word \"black\""},
+        {"two words", "Which Haskell is the/logician Curry?|3|Haskell Curry|Alonzo Church|Kurt Goedel|0|\n",
+         "alone shares the words \"haskell\", \"curry\""},
+        {"a word the others have left out", "Which tracker plays/impulse files?|3|Impulse Tracker|Fast Tracker|"
+                                            "Protracker|0|\n",
+         "alone shares the word \"impulse\""},
+        {"a word every answer shares", "Which tracker came/first?|3|Impulse Tracker|Fast Tracker|Scream Tracker|0|\n",
+         ""},
+        {"a wrong answer has the word too", "The Python language is/named after?|3|Monty Python|The python snake|"
+                                            "A Dutch town|0|\n",
+         ""},
+        {"words of three letters or fewer", "Which bus of the PC/is oldest?|3|ISA bus|PCI|AGP|0|\n", ""},
+        {"function words", "What came after/the first film?|3|After Hours|Taxi Driver|Mean Streets|0|\n", ""},
+        {"another answer named whole", "Say true or false,/fire is hot.|2|Quite true|False|0|\n", ""},
+        {"inside another word", "Which film is/a screenplay?|2|Play Time|Jaws|0|\n", ""},
+        {"another ending than a plural", "Which lamp is/brightest?|3|Bright light|Dim bulb|Neon tube|0|\n", ""},
     };
     for (const GiveawayCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -250,6 +279,22 @@ TEST_F(CheckTest, AnswersGivenAwayAreWarnedAndStillPlay)
         EXPECT_NE(report.problems[0].message.find(c.warning), std::string::npos) << report.problems[0].message;
         EXPECT_TRUE(GameLoads());
     }
+}
+
+TEST_F(CheckTest, AWordOverlapFailsTheStrictCheck)
+{
+    Files files = GoodCategory();
+    files["question.txt"] = Text("Which planet is largest?|4|Mars|Jupiter|Venus|Earth|1|\n"
+                                 "Memory that is allocated/but never freed is a?|4|Memory leak|Dangling pointer|"
+                                 "Stack overflow|Double free|0|\n");
+    WriteArchive("overlap.zbk", files);
+    const ToolRun run = Zubpack("check --strict overlap.zbk");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("overlap.zbk: question.txt:2: warning: the right answer (\"Memory leak\") alone shares "
+                              "the word \"memory\" with the question"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("overlap.zbk: 2 questions, 0 errors, 1 warning"), std::string::npos) << run.output;
 }
 
 // A 128 x 128 question picture on a dark ground with a 3:2 flag of three
@@ -310,6 +355,9 @@ TEST_F(CheckTest, LookAlikePicturesAskedAlikeWithDifferentAnswersAreWarned)
         {"close greys, other steps", "[xxramp8.png]How many steps?|3|8|16|4|0|\n"
                                      "[xxramp16.png]How many steps?|3|8|16|4|1|\n",
          ""},
+        {"a line break read as a space", "[xxromania.png]Which country flies this flag?|2|Romania|Peru|0|\n"
+                                         "[xxchad.png]Which country flies/this  FLAG?|2|Peru|Chad|1|\n",
+         "looks like romania.png of line 1"},
         {"near-same pictures asked differently", "[xxromania.png]Whose flag?|2|Romania|Chad|0|\n"
                                                  "[xxchad.png]How many bands?|2|Two|Three|1|\n",
          ""},
@@ -331,6 +379,37 @@ TEST_F(CheckTest, LookAlikePicturesAskedAlikeWithDifferentAnswersAreWarned)
         EXPECT_TRUE(report.problems[0].warning);
         EXPECT_NE(report.problems[0].message.find(c.warning), std::string::npos) << report.problems[0].message;
     }
+}
+
+TEST_F(CheckTest, LookAlikesAreWarnedOncePerPairOfPicturesNamingTheFirstQuestions)
+{
+    const Rgb blue{0, 43, 127}, yellow{252, 209, 22}, red{206, 17, 38};
+    Files files = GoodCategory();
+    files["romania.png"] = Tricolour(blue, yellow, red);
+    files["chad.png"] = Tricolour({0, 38, 100}, {254, 203, 0}, {198, 12, 48});
+    files["copy.png"] = files["romania.png"];   // the same bytes under another name: one picture
+    files["mirrored.png"] = Tricolour(red, yellow, blue);
+    // Lines 1 to 10: Romania's flag on the odd lines, Chad's on the even
+    // ones, each with its own right answer; 5 x 5 pairs of questions.
+    std::string lines;
+    for (int k = 1; k <= 10; ++k)
+        lines += k % 2 ? "[xxromania.png]Whose flag?|3|Romania|Chad|Mali|0|\n" : "[xxchad.png]Whose flag?|3|Romania|Chad|Mali|1|\n";
+    lines += "[xxcopy.png]Whose flag?|3|Romania|Chad|Mali|1|\n";      // line 11: Romania's picture asked as Chad
+    lines += "[xxmirrored.png]Whose flag?|3|Romania|Chad|Mali|2|\n";  // a picture unlike the others
+    files["question.txt"] = Text(lines);
+    const sCheckReport report = Check(files);
+    EXPECT_EQ(report.Errors(), 0) << Listing(report);
+    ASSERT_EQ(report.problems.size(), 2u) << Listing(report);
+    EXPECT_EQ(report.problems[0].line, 2);
+    EXPECT_EQ(report.problems[0].message,
+              "the picture chad.png looks like romania.png of line 1 (they differ in 0.0% of the picture) while the "
+              "right answers differ (\"Chad\", \"Romania\"); so do lines 2 and 3 (\"Chad\", \"Romania\"), 1 and 4 "
+              "(\"Romania\", \"Chad\") and 22 more pairs of questions");
+    EXPECT_EQ(report.problems[1].line, 11);
+    EXPECT_EQ(report.problems[1].message,
+              "the picture copy.png is the picture romania.png of line 1, asked alike with another right answer "
+              "(\"Chad\", \"Romania\"); so are lines 3 and 11 (\"Romania\", \"Chad\"), 5 and 11 (\"Romania\", "
+              "\"Chad\") and 2 more pairs of questions");
 }
 
 TEST_F(CheckTest, EveryProblemIsReportedInOneRun)
@@ -492,6 +571,102 @@ TEST_F(CheckTest, TheToolPrintsEveryArchiveAndFailsOnlyOnErrors)
     EXPECT_NE(Zubpack("check").status, 0);
     run = Zubpack("--help");
     EXPECT_NE(run.output.find("zubpack check [--strict] ARCHIVE..."), std::string::npos) << run.output;
+}
+
+// The category's files as a folder, as an author packs them.
+void WriteFolder(const std::string& folder, const Files& files)
+{
+    fs::create_directory(folder);
+    for (const auto& [name, bytes] : files) WriteFile(folder + "/" + name, bytes);
+}
+
+std::vector<std::string> FolderNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(CheckTest, ACreateWhoseCheckFindsAnErrorWritesNoArchive)
+{
+    Files bad = GoodCategory();
+    bad["car.png"] = Png(640, 480);
+    WriteFolder("bad", bad);
+    fs::create_directory("out");
+
+    ToolRun run = Zubpack("create out/quiz.zbk bad");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_TRUE(Contains(run.output, "out/quiz.zbk: question.txt:2: the picture car.png is 640 x 480 pixels"))
+        << run.output;
+    EXPECT_TRUE(Contains(run.output, "out/quiz.zbk is not written: the check found errors")) << run.output;
+    EXPECT_TRUE(FolderNames("out").empty()) << run.output;
+
+    // An archive of that name stays as it was, byte for byte.
+    WriteFolder("good", GoodCategory());
+    ASSERT_EQ(Zubpack("create out/quiz.zbk good").status, 0);
+    const std::string before = ReadText("out/quiz.zbk");
+    run = Zubpack("create out/quiz.zbk bad");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_TRUE(Contains(run.output, "out/quiz.zbk is left as it was: the check found errors")) << run.output;
+    EXPECT_EQ(ReadText("out/quiz.zbk"), before);
+    EXPECT_EQ(FolderNames("out"), std::vector<std::string>{"quiz.zbk"});
+
+    // Warnings alone put the archive in place; so does --no-check.
+    Files warned = GoodCategory();
+    warned["question.txt"] = Text("Colon: here|2|a|b|0|\n");
+    WriteFolder("warned", warned);
+    run = Zubpack("create out/quiz.zbk warned");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(ReadText("out/quiz.zbk"), before);
+    EXPECT_EQ(Zubpack("create --no-check out/bad.zbk bad").status, 0);
+    EXPECT_EQ(FolderNames("out"), (std::vector<std::string>{"bad.zbk", "quiz.zbk"}));
+}
+
+// Lines "Question number k?" with two answers, the first right.
+std::string ManyQuestions(int count)
+{
+    std::string lines;
+    for (int k = 1; k <= count; ++k) lines += "Question number " + std::to_string(k) + "?|2|Yes|No|0|\n";
+    return lines;
+}
+
+TEST_F(CheckTest, ACategoryBeyondTheDealsReachIsWarnedByCheckCreateAndImport)
+{
+    const std::string reach = "the game starts each deal at one of the first 32768, so the questions past line "
+                              "32768 are rarely dealt; split the category";
+    for (const int count : {32768, 32769}) {
+        SCOPED_TRACE(count);
+        const bool warned = count > 32768;
+        Files files = GoodCategory();
+        files["question.txt"] = Text(ManyQuestions(count));
+        const sCheckReport report = Check(files);
+        ASSERT_EQ(report.questions, count);
+        EXPECT_EQ(report.Errors(), 0) << Listing(report);
+        EXPECT_EQ(report.Warnings(), warned ? 1 : 0) << Listing(report);
+        if (warned) {
+            EXPECT_EQ(report.problems[0].file, "question.txt");
+            EXPECT_EQ(report.problems[0].line, 0);
+            EXPECT_TRUE(Contains(report.problems[0].message, "holds 32769 questions: " + reach))
+                << report.problems[0].message;
+        }
+
+        const std::string folder = "cat" + std::to_string(count);
+        WriteFolder(folder, files);
+        ToolRun run = Zubpack("create " + folder + ".zbk " + folder);
+        EXPECT_EQ(run.status, 0) << run.output.substr(0, 2000);
+        EXPECT_EQ(Contains(run.output, reach), warned) << run.output.substr(0, 2000);
+
+        std::string csv = "question,answer1,answer2,correct\n";
+        for (int k = 1; k <= count; ++k) csv += "Question number " + std::to_string(k) + "?,Yes,No,1\n";
+        WriteText(folder + ".csv", csv);
+        run = Zubpack("import " + folder + ".csv -o " + folder + "-questions.txt");
+        EXPECT_EQ(run.status, 0) << run.output.substr(0, 2000);
+        EXPECT_EQ(Contains(run.output, "zubpack: import: warning: " + folder + "-questions.txt holds 32769 questions: " +
+                                           reach),
+                  warned)
+            << run.output.substr(0, 2000);
+    }
 }
 
 TEST(CheckStockContent, EveryStockCategoryPasses)

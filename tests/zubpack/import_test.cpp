@@ -7,17 +7,20 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "csv_reader.h"
+#include "game/category.h"
 #include "game/questions.h"
 #include "game/screen_layout.h"
 #include "game_text.h"
 #include "gfx/font.h"
 #include "support/picture_files.h"
 #include "sheet_files.h"
+#include "sheet_table.h"
 #include "tool_run.h"
 #include "zubpack.h"
 
@@ -210,6 +213,9 @@ TEST_F(GameTextTest, AComposedLineIsOneTheGameTakes)
         {{"Q", {"a", "b"}, 0, "dir\\x.png"}, "not a plain file name"},
         {{"Q", {"a", "b"}, 0, "a]b.png"}, "holds ']'"},
         {{"Q", {"a", "b"}, 0, std::string(200, 'p')}, "longer than 199 bytes"},
+        // Eight words end at 502 of 500, ten at 622: the first 30 of their 39 characters fit.
+        {{"Q", {"a", Words(8)}, 0, ""}, "answer 2 is about 1 character too long for its line"},
+        {{"Q", {Words(10), "b"}, 0, ""}, "answer 1 is about 9 characters too long for its line"},
     };
     for (const auto& [source, problem] : refused) {
         const auto found = ComposeQuestionLine(source, &line);
@@ -278,6 +284,11 @@ TEST_F(ImportTest, AFileWithoutTheNeededColumnsImportsNothing)
         std::string file, text, message;
     };
     const std::string xlsx = XlsxOfRows({{"question", "answer1", "answer2", "correct"}, {"Q", "a", "b", "1"}});
+    const std::string notesOnly = ZipBytes(XlsxParts(
+        {Worksheet("<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>How to use this workbook</t></is></c>"
+                   "<c r=\"C2\" t=\"inlineStr\"><is><t>v2</t></is></c></row>"),
+         Worksheet("")},
+        "", {"How to use", "Notes"}));
     const Case cases[] = {
         {"quiz.csv", "question,answer1,answer2\nQ,a,b\n", "quiz.csv:1: the header row has no column for the right answer"},
         {"quiz.csv", "Title\nquestion,answer1,answer2,correct,Answer1\n",
@@ -294,7 +305,16 @@ TEST_F(ImportTest, AFileWithoutTheNeededColumnsImportsNothing)
         {"quiz.csv", "question,answer1,answer2,correct\nQ,a|b,c,1\n", "no question could be imported"},
         {"quiz.csv", "", "quiz.csv: the file is empty"},
         {"quiz.csv", "\n,,\n", "quiz.csv: holds no questions"},
-        {"quiz.xlsx", xlsx.substr(0, xlsx.size() - 30), "quiz.xlsx: the file is damaged or cut short"},
+        {"quiz.xlsx", xlsx.substr(0, xlsx.size() - 30),
+         "quiz.xlsx: the file is damaged or cut short: its zip container has no directory at the end; save it "
+         "again from the spreadsheet, or use a backup"},
+        {"quiz.xlsx", XlsxOfRows({{"How to use this workbook"}, {"Write one question a row"}}),
+         "quiz.xlsx: the sheet 'Sheet1': no row is a header row that names a question column and two answer "
+         "columns; the columns are question, answer1 to answer8"},
+        {"quiz.xlsx", notesOnly,
+         "quiz.xlsx: no sheet has a header row that names a question column and two answer columns (the sheet "
+         "'How to use': the first row, 2, holds 'How to use this workbook', 'v2'; the sheet 'Notes' is empty); the "
+         "columns are question"},
         {"quiz.xlsx", "question,answer1,answer2,correct\n", "quiz.xlsx: not a spreadsheet file"},
         {"quiz.ods", xlsx, "quiz.ods: the sheet 'Sheet1'"},   // by its bytes, not its name: it imports
     };
@@ -432,15 +452,236 @@ TEST_F(ImportTest, AnOdsSheetImportsAsItShowsItsCells)
          "zubpack: import: 3 questions written to space.txt, 1 left out (row 8), 0 transliterated\n"});
 }
 
-// UTF-16 little-endian with its byte order mark, from ASCII and Latin-1
-// letters written in UTF-8.
-std::string Utf16(const std::string& utf8)
+// One workbook in both kinds: a hidden first sheet with an old question, a
+// sheet of notes, and the questions, whose numbers, dates, currencies and
+// percentages an .xlsx file keeps as numbers with their formats and an .ods
+// file as the texts the sheet shows (saved in an en-US locale).
+struct WorkbookCell {
+    std::string value;    // the stored number; empty for a text
+    std::string format;   // of a number: its format code, or a built-in id
+    std::string shown;    // as the sheet shows it
+};
+using WorkbookRow = std::vector<WorkbookCell>;
+
+const std::vector<WorkbookRow> workbookQuestions = {
+    {{"", "", "Question"}, {"", "", "Answer 1"}, {"", "", "Answer 2"}, {"", "", "Answer 3"}, {"", "", "Correct"}},
+    {{"", "", "What did the single cost?"}, {"4.99", "\"$\"#,##0.00", "$4.99"},
+     {"4.99", "#,##0.00 [$\u20ac-407]", "4.99 \u20ac"}, {"12", "\"$\"#,##0.00", "$12.00"}, {"1", "", "1"}},
+    {{"", "", "When did Apollo 11 land?"}, {"25404", "d mmmm yyyy", "20 July 1969"}, {"25405", "14", "1969-07-21"},
+     {"25404.875", "h:mm", "21:00"}, {"1", "", "1"}},
+    {{"", "", "How many people live in Munich?"}, {"1234567", "3", "1,234,567"}, {"2.5", "0.00", "2.50"},
+     {"0.125", "9", "13%"}, {"1", "", "1"}},
+    {{"", "", "How big is a mole?"}, {"6.02214076E+23", "0.00E+00", "6.02E+23"}, {"-5", "0.00;(0.00)", "(5.00)"},
+     {"0.5", "[Red]0.0%", "50.0%"}, {"1", "", "1"}},
+};
+const std::vector<WorkbookRow> workbookOld = {
+    {{"", "", "question"}, {"", "", "answer1"}, {"", "", "answer2"}, {"", "", "correct"}},
+    {{"", "", "Nobody sees this?"}, {"", "", "yes"}, {"", "", "no"}, {"1", "", "1"}},
+};
+const std::vector<WorkbookRow> workbookNotes = {{{"", "", "How to use this workbook"}}};
+const std::vector<std::string> workbookSheets = {"Old", "How to use", "Fragen \u00dc"};
+
+std::string XmlText(const std::string& text)
 {
-    std::string out = "\xFF\xFE";
+    std::string out;
+    for (char c : text) out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '"' ? "&quot;" : std::string(1, c);
+    return out;
+}
+
+std::string WorkbookXlsx()
+{
+    std::string formats, styles = "<xf numFmtId=\"0\"/>";
+    int nextFormat = 164, nextStyle = 1;
+    std::map<std::string, int> styleOf;
+    const auto sheetXml = [&](const std::vector<WorkbookRow>& rows) {
+        std::string xml;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            xml += "<row r=\"" + std::to_string(r + 1) + "\">";
+            for (size_t c = 0; c < rows[r].size(); ++c) {
+                const WorkbookCell& cell = rows[r][c];
+                const std::string ref = ColumnLetters(int(c)) + std::to_string(r + 1);
+                if (cell.value.empty()) {
+                    xml += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + XmlText(cell.shown) + "</t></is></c>";
+                    continue;
+                }
+                if (!cell.format.empty() && !styleOf.count(cell.format)) {
+                    int id = std::atoi(cell.format.c_str());
+                    if (cell.format.find_first_not_of("0123456789") != std::string::npos) {
+                        id = nextFormat++;
+                        formats += "<numFmt numFmtId=\"" + std::to_string(id) + "\" formatCode=\"" +
+                                   XmlText(cell.format) + "\"/>";
+                    }
+                    styles += "<xf numFmtId=\"" + std::to_string(id) + "\" applyNumberFormat=\"1\"/>";
+                    styleOf[cell.format] = nextStyle++;
+                }
+                const std::string style = cell.format.empty() ? "" : " s=\"" + std::to_string(styleOf[cell.format]) + "\"";
+                xml += "<c r=\"" + ref + "\"" + style + "><v>" + cell.value + "</v></c>";
+            }
+            xml += "</row>";
+        }
+        return Worksheet(xml);
+    };
+    const std::vector<std::string> sheets = {sheetXml(workbookOld), sheetXml(workbookNotes),
+                                             sheetXml(workbookQuestions)};
+    ZipParts parts = XlsxParts(sheets, "", workbookSheets,
+                               "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                               "<numFmts>" + formats + "</numFmts><cellXfs>" + styles + "</cellXfs></styleSheet>");
+    std::string& workbook = parts[2].bytes;
+    const std::string old = "<sheet name=\"Old\"";
+    workbook.replace(workbook.find(old), old.size(), old + " state=\"hidden\"");
+    return ZipBytes(parts);
+}
+
+std::string WorkbookOds()
+{
+    const auto table = [](const std::string& name, const std::vector<WorkbookRow>& rows, bool hidden) {
+        std::string xml = "<table:table table:name=\"" + XmlText(name) + "\"" +
+                          (hidden ? " table:style-name=\"hidden\"" : "") + ">";
+        for (const WorkbookRow& row : rows) {
+            xml += "<table:table-row>";
+            for (const WorkbookCell& cell : row) {
+                const bool percent = cell.shown.ends_with("%");
+                const std::string type = cell.value.empty() ? "string" : percent ? "percentage" : "float";
+                xml += "<table:table-cell office:value-type=\"" + type + "\"" +
+                       (cell.value.empty() ? "" : " office:value=\"" + cell.value + "\"") + "><text:p>" +
+                       XmlText(cell.shown) + "</text:p></table:table-cell>";
+            }
+            xml += "</table:table-row>";
+        }
+        return xml + "</table:table>";
+    };
+    ZipParts parts = OdsParts(table(workbookSheets[0], workbookOld, true) + table(workbookSheets[1], workbookNotes, false) +
+                              table(workbookSheets[2], workbookQuestions, false));
+    std::string& content = parts[1].bytes;
+    content.insert(content.find("<office:body>"),
+                   "<office:automatic-styles xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\">"
+                   "<style:style style:name=\"hidden\" style:family=\"table\"><style:table-properties "
+                   "table:display=\"false\"/></style:style></office:automatic-styles>");
+    return ZipBytes(parts);
+}
+
+TEST_F(ImportTest, AnXlsxAndAnOdsOfOneWorkbookImportTheSameQuestions)
+{
+    WriteText("quiz.xlsx", WorkbookXlsx());
+    WriteText("quiz.ods", WorkbookOds());
+    const std::string questions =
+        "What did the single cost?|3|$4.99|4.99 EUR|$12.00|0|\n"
+        "When did Apollo 11 land?|3|20 July 1969|1969-07-21|21:00|0|\n"
+        "How many people live in Munich?|3|1,234,567|2.50|13%|0|\n"
+        "How big is a mole?|3|6.02E+23|(5.00)|50.0%|0|\n";
+    for (const std::string file : {"quiz.xlsx", "quiz.ods"}) {
+        ExpectImport(file + " -o " + file + ".txt", file + ".txt", questions,
+                     {": the sheet 'Fragen \u00dc' (3 of 3; 'Old' is hidden; 'How to use' has no header row)\n",
+                      ":2: transliterated \u20ac to EUR\n"});
+        // A sheet named by --sheet is read, hidden or not, its name in any case.
+        ExpectImport(file + " --sheet \"fragen \u00fc\" -o named-" + file + ".txt", "named-" + file + ".txt",
+                     questions, {": the sheet 'Fragen \u00dc' (3 of 3)\n"});
+        ExpectImport(file + " --sheet Old -o old-" + file + ".txt", "old-" + file + ".txt",
+                     "Nobody sees this?|2|yes|no|0|\n", {": the sheet 'Old' (1 of 3)\n"});
+    }
+}
+
+// The layouts other quiz tools write: each imports, packs into a category
+// that checks clean, and its first question is dealt by the game with the
+// right answer where the turn says it is.
+TEST_F(ImportTest, TheLayoutsOfOtherQuizToolsImportAndPlay)
+{
+    struct Case {
+        std::string name, csv, questions;
+        std::vector<std::string> report;
+        std::string right;   // of the first question
+    };
+    const Case cases[] = {
+        {"lettered",
+         "Question,Option A,Option B,Option C,Option D,Correct\n"
+         "Which planet is largest?,Mars,Jupiter,Venus,Earth,B\n"
+         "Which gas do plants take in?,Oxygen,Nitrogen,Carbon dioxide,,c\n"
+         "How many legs has a spider?,6,8,10,,Option B\n"
+         "Which letter is a vowel?,B,A,C,,A\n"
+         "Which ocean is largest?,Atlantic,Pacific,,,Pacific\n"
+         "A gap?,a,,c,,A\n"
+         "Beyond the options?,a,b,,,D\n",
+         "Which planet is largest?|4|Mars|Jupiter|Venus|Earth|1|\n"
+         "Which gas do plants take in?|3|Oxygen|Nitrogen|Carbon dioxide|2|\n"
+         "How many legs has a spider?|3|6|8|10|1|\n"
+         "Which letter is a vowel?|3|B|A|C|0|\n"
+         "Which ocean is largest?|2|Atlantic|Pacific|1|\n",
+         {"quiz.csv:5: note: the right answer A is taken as option A ('B'), not as option B, which is written 'A'\n",
+          "quiz.csv:7: left out: option B is empty, but option C is not\n",
+          "quiz.csv:8: left out: correct is 'D', but the row has options A to B\n",
+          "5 questions written to cat/question.txt (in place of the example questions of zubpack new), 2 left out "
+          "(lines 7, 8)"},
+         "Jupiter"},
+        {"correct and wrong answers",
+         "Question,Correct answer,Wrong answer 1,Wrong answer 2,Wrong answer 3\n"
+         "Which planet is largest?,Jupiter,Mars,Venus,Earth\n"
+         "Which is the smallest prime?,2,1,,9\n"
+         "Which is right?,,a,b,c\n",
+         "Which planet is largest?|4|Jupiter|Mars|Venus|Earth|0|\n"
+         "Which is the smallest prime?|3|2|1|9|0|\n",
+         {"quiz.csv:4: left out: it names no right answer: its correct answer cell is empty\n",
+          "2 questions written to cat/question.txt"},
+         "Jupiter"},
+        {"numbered answers beside a count of wrong answers",
+         "Question,Answer 1,Answer 2,Correct,Wrong\n"
+         "Which planet is largest?,Jupiter,Mars,1,12\n",
+         "Which planet is largest?|2|Jupiter|Mars|0|\n",
+         {"quiz.csv:1: left aside, as the game has no use for them: 'Wrong' (the answers are in the answer columns)\n"},
+         "Jupiter"},
+        {"distractors, more than eight answers",
+         "Question,Correct,Distractor 1,Distractor 2,Distractor 3,Distractor 4,Distractor 5,Distractor 6,"
+         "Distractor 7,Distractor 8\n"
+         "Which is the capital of France?,Paris,Lyon,Nice\n"
+         "Which number is the largest?,9,1,2,3,4,5,6,7,8\n",
+         "Which is the capital of France?|3|Paris|Lyon|Nice|0|\n",
+         {"quiz.csv:3: left out: it has 9 answers; a question has 2 to 8\n", "1 question written to cat/question.txt"},
+         "Paris"},
+    };
+    fs::create_directory("cat");
+    WriteText("cat/info.txt", "Layouts\n");
+    WriteFile("cat/info.jpg", JpegBytes(500, 100, Solid(500, 100, {160, 90, 40})));
+    WriteFile("cat/gameinfo.jpg", JpegBytes(128, 128, Solid(128, 128, {40, 90, 160})));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteText("cat/question.txt", ExampleQuestions());
+        WriteText("quiz.csv", c.csv);
+        const ToolRun run = Zubpack("import quiz.csv -o cat/question.txt");
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(ReadText("cat/question.txt"), c.questions);
+        for (const std::string& expected : c.report)
+            EXPECT_TRUE(Contains(run.output, expected)) << expected << "\n" << run.output;
+
+        const ToolRun create = Zubpack("create cat.zbk cat");
+        const int count = int(std::count(c.questions.begin(), c.questions.end(), '\n'));
+        EXPECT_EQ(create.status, 0) << create.output;
+        EXPECT_TRUE(Contains(create.output, "cat.zbk: " + std::to_string(count) + (count == 1 ? " question" : " questions") +
+                                                ", 0 errors, 0 warnings"))
+            << create.output;
+
+        sCategory* category = LoadCategory(new sCategory, "cat.zbk");
+        category->hiddenMode = true;   // questions in file order: the first is dealt first
+        const sRetrivedQuestion shown = PrepareQuestion(category);
+        currentArchive = nullptr;
+        const std::string firstLine = c.questions.substr(0, c.questions.find('|'));
+        EXPECT_EQ(shown.text, firstLine);
+        ASSERT_GE(shown.answerCount, 2);
+        ASSERT_LT(shown.correctSlot, shown.answerCount);
+        EXPECT_EQ(shown.answers[size_t(shown.correctSlot)], c.right);
+        delete category;
+        fs::remove("cat.zbk");
+    }
+}
+
+// UTF-16, little-endian with its byte order mark unless told otherwise,
+// from ASCII and Latin-1 letters written in UTF-8.
+std::string Utf16(const std::string& utf8, bool mark = true, bool bigEndian = false)
+{
+    std::string out = mark ? "\xFF\xFE" : "";
     for (size_t i = 0; i < utf8.size(); ++i) {
         unsigned c = static_cast<unsigned char>(utf8[i]);
         if (c >= 0xC0) c = ((c & 0x1F) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F);
-        out += {char(c & 0xFF), char(c >> 8)};
+        if (bigEndian) out += {char(c >> 8), char(c & 0xFF)};
+        else out += {char(c & 0xFF), char(c >> 8)};
     }
     return out;
 }
@@ -464,6 +705,15 @@ TEST_F(ImportTest, CsvFilesWithSemicolonsTabsOrAnotherEncodingImport)
         // As a spreadsheet saves "Unicode text": UTF-16 and tabs.
         {Utf16("question\tanswer1\tanswer2\tcorrect\r\nS\u00e9same?\tOui\tNon\tOui\r\n"), "Sesame?|2|Oui|Non|0|\n",
          "quiz.csv: read as UTF-16 text\nquiz.csv: fields separated by tabs\n"},
+        // What one program saves as "UTF-16LE", and its big-endian kin: no mark.
+        {Utf16("question,answer1,answer2,correct\r\nS\u00e9same?,Oui,Non,2\r\n", false), "Sesame?|2|Oui|Non|1|\n",
+         "quiz.csv: read as UTF-16 text (without a byte order mark)\n"},
+        {Utf16("question,answer1,answer2,correct\r\nS\u00e9same?,Oui,Non,2\r\n", false, true),
+         "Sesame?|2|Oui|Non|1|\n", "quiz.csv: read as UTF-16 text (big-endian, without a byte order mark)\n"},
+        // A number in brackets names the answer; an explanation does not count.
+        {"Question (max 120 characters),Answer (1),Answer (2),Answer [3],Correct answer(s)\n"
+         "Which is the smallest prime?,2,1,3,1\n",
+         "Which is the smallest prime?|3|2|1|3|0|\n", "zubpack: import: 1 question written to question.txt, 0 left out"},
     };
     for (const Case& c : cases) {
         WriteText("quiz.csv", c.text);
@@ -509,11 +759,14 @@ TEST_F(ImportTest, AWorkbookWrittenByAnotherProgramImports)
     EXPECT_TRUE(Contains(run.output, "music.xlsx: the sheet 'Quiz' (2 of 2)\n")) << run.output;
     EXPECT_TRUE(Contains(run.output, "music.xlsx:2: the header row; the row above it is skipped")) << run.output;
 
-    // The first sheet holds no header row: the report says which sheet it read.
+    // The first sheet holds no header row: the next that has one is read,
+    // and the report says so.
     run = Zubpack("import music.xlsx -o other.txt");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(Contains(run.output, "music.xlsx: no row is a header row")) << run.output;
-    EXPECT_FALSE(fs::exists("other.txt"));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(Contains(run.output, "music.xlsx: the sheet 'Quiz' (2 of 2; 'Read me' has no header row)\n"))
+        << run.output;
+    EXPECT_EQ(ReadText("other.txt"), ReadText("question.txt"));
+    fs::remove("other.txt");
     run = Zubpack("import music.xlsx --sheet Answers -o other.txt");
     EXPECT_TRUE(Contains(run.output, "music.xlsx: it has no sheet 'Answers'; its sheets are 'Read me', 'Quiz'"))
         << run.output;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "question_table.h"
@@ -47,64 +48,114 @@ sSheet ReadOk(const std::string& bytes, const std::string& wanted = "")
 
 TEST(SheetValues, NumbersAreWrittenAsTheSheetShowsThem)
 {
-    const sNumberFormat general, percent{NumberShown::Percent, 0}, percent2{NumberShown::Percent, 2},
-        date{NumberShown::Date}, time{NumberShown::Time}, dateTime{NumberShown::DateTime};
     struct Case {
         double value;
-        sNumberFormat format;
+        std::string code;
         std::string shown;
         bool date1904 = false;
     };
     const Case cases[] = {
-        {2, general, "2"},                      // a typed 2, stored "2" or "2.0"
-        {0.1, general, "0.1"},
-        {0.1 + 0.2, general, "0.3"},            // computed: 15 significant digits, as sheets keep
-        {-42, general, "-42"},
-        {-0.0, general, "0"},
-        {123456.5, general, "123456.5"},
-        {1e20, general, "1E+20"},
-        {0.5, percent, "50%"},
-        {0.125, percent, "13%"},                // halves round up, as sheets round
-        {0.1234, percent2, "12.34%"},
-        {25404, date, "1969-07-20"},
-        {1, date, "1900-01-01"},
-        {60, date, "1900-02-29"},               // the day the 1900 system counts that never was
-        {61, date, "1900-03-01"},
-        {0, date, "1904-01-01", true},
-        {0.75, time, "18:00"},
-        {0.5 + 1.0 / 86400, time, "12:00:01"},
-        {25404.5, dateTime, "1969-07-20 12:00"},
-        {-1, date, "-1"},                       // no date: the number
-        {1e9, date, "1000000000"},
+        {2, "General", "2"},                    // a typed 2, stored "2" or "2.0"
+        {0.1, "General", "0.1"},
+        {0.1 + 0.2, "General", "0.3"},          // computed: 15 significant digits, as sheets keep
+        {-42, "General", "-42"},
+        {-0.0, "General", "0"},
+        {123456.5, "General", "123456.5"},
+        {1e20, "General", "1E+20"},
+        {2.5, "0.00", "2.50"},
+        {1.005, "0.00", "1.01"},                // halves round up, after 15 digits
+        {2.5, "0", "3"},
+        {-2.5, "0", "-3"},
+        {-0.001, "0.00", "0.00"},               // rounds to nothing: no minus
+        {0.5, "#.00", ".50"},
+        {3, "#.##", "3."},
+        {1.5, "0.0#", "1.5"},
+        {1.5, "0.??", "1.5 "},
+        {5, "000", "005"},
+        {1234567, "#,##0", "1,234,567"},
+        {-1234.5, "#,##0.00", "-1,234.50"},
+        {999.9, "#,##0", "1,000"},
+        {4.99, "\"$\"#,##0.00", "$4.99"},
+        {12, "\"$\"#,##0.00", "$12.00"},
+        {1234.5, "#,##0.00 [$\u20ac-407]", "1,234.50 \u20ac"},
+        {4.99, "[$$-409]#,##0.00", "$4.99"},
+        {4.99, "#,##0.00\\ \"EUR\"", "4.99 EUR"},
+        {1234567, "#,##0,\"k\"", "1,235k"},     // a comma at the end: thousands
+        {-5, "0.00;(0.00)", "(5.00)"},          // the negative section, without the minus
+        {5, "0.00;(0.00)", "5.00"},
+        {0, "0;-0;\"none\"", "none"},           // the zero section
+        {-7, "[Red]0.0;[Blue]-0.0", "-7.0"},    // colours show nothing
+        {7, "[Color10]0", "7"},
+        {150, "[>100]\"big\";\"small\"", "big"},
+        {50, "[>100]\"big\";\"small\"", "small"},
+        {123456789, "000-00-0000", "123-45-6789"},
+        {0.5, "0%", "50%"},
+        {0.125, "0%", "13%"},                   // halves round up, as sheets round
+        {0.1234, "0.00%", "12.34%"},
+        {12345, "0.0E+00", "1.2E+04"},
+        {0.000123, "0.00E+00", "1.23E-04"},
+        {9.96, "0.0E+0", "1.0E+1"},
+        {12345, "##0.0E+0", "12.3E+3"},
+        {0, "0.00E+00", "0.00E+00"},
+        {1e-300, std::string(120, '#') + "0.0E+0", "1E-300"},   // its power of ten beyond a double: General
+        {2.5, "# ?/?", "2 1/2"},
+        {0.75, "?/?", "3/4"},
+        {3, "# ?/?", "3"},
+        {6.02214076e23, "# ?/?", "6.02214076E+23"},   // beyond the digits kept: no fraction
+        {-4.99, "$#,##0.00_);($#,##0.00)", "($4.99)"},
+        {25404, "yyyy-mm-dd", "1969-07-20"},
+        {25404, "d mmmm yyyy", "20 July 1969"},
+        {25404, "dd/mm/yyyy", "20/07/1969"},
+        {25404, "dddd, mmmm d, yyyy", "Sunday, July 20, 1969"},
+        {25404, "[$-F800]dddd\\,\\ mmmm\\ dd\\,\\ yyyy", "Sunday, July 20, 1969"},
+        {25404, "d-mmm-yy", "20-Jul-69"},
+        {25404, "mmm", "Jul"},
+        {25404, "mmmmm", "J"},
+        {1, "yyyy-mm-dd", "1900-01-01"},
+        {60, "yyyy-mm-dd", "1900-02-29"},       // the day the 1900 system counts that never was
+        {61, "yyyy-mm-dd", "1900-03-01"},
+        {0, "yyyy-mm-dd", "1904-01-01", true},
+        {0.75, "h:mm", "18:00"},
+        {0.75, "hh:mm AM/PM", "06:00 PM"},
+        {0.25, "h:mm am/pm", "6:00 am"},
+        {0.5 + 1.0 / 86400, "h:mm:ss", "12:00:01"},
+        {1.5, "[h]:mm", "36:00"},
+        {0.25, "[hh]:mm", "06:00"},
+        {0.5, "[mm]:ss", "720:00"},
+        {0.0006, "mm:ss.0", "00:51.8"},
+        {25404.5, "yyyy-mm-dd h:mm", "1969-07-20 12:00"},
+        {25404.5, "[$-409]d/m/yy h:mm;@", "20/7/69 12:00"},
+        {-1, "yyyy-mm-dd", "-1"},               // no date: the number
+        {1e9, "yyyy-mm-dd", "1000000000"},
+        {42, "@", "42"},
+        {42, "0;0;0;@", "42"},
+        {3, "General\" kg\"", "3 kg"},
+        {3, "\"day \"0", "day 3"},              // letters in quotes are text
+        {3, "0\\", "3"},                        // an escape at the end escapes nothing
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ShownNumber(c.value, c.format, c.date1904), c.shown) << c.value;
+        EXPECT_EQ(ShownNumber(c.value, {c.code}, c.date1904), c.shown) << c.value << " in " << c.code;
 }
 
-TEST(SheetValues, FormatCodesTellPercentagesDatesAndTimes)
+TEST(SheetValues, BuiltInFormatsAreTheirEnUsCodes)
 {
-    const std::pair<std::string, sNumberFormat> cases[] = {
-        {"General", {}},
-        {"0.00", {}},
-        {"#,##0.00 [$\xe2\x82\xac-407]", {}},
-        {"\"day\" 0", {}},                             // letters in quotes do not count
-        {"0%", {NumberShown::Percent, 0}},
-        {"0.0%", {NumberShown::Percent, 1}},
-        {"yyyy-mm-dd", {NumberShown::Date}},
-        {"[$-409]d/m/yy h:mm;@", {NumberShown::DateTime}},
-        {"mmm", {NumberShown::Date}},
-        {"h:mm", {NumberShown::Time}},
-        {"[h]:mm:ss", {NumberShown::Time}},
-        {"[Red]0.0;[Blue]-0.0", {}},
+    const std::tuple<int, double, std::string> cases[] = {
+        {0, 2.5, "2.5"},          {1, 2.5, "3"},
+        {2, 2.5, "2.50"},         {3, 1234567, "1,234,567"},
+        {4, 1234.5, "1,234.50"},  {7, -4.5, "($4.50)"},
+        {9, 0.5, "50%"},          {10, 0.1234, "12.34%"},
+        {11, 12345, "1.23E+04"},  {14, 25404, "1969-07-20"},   // the short date: never with '/'
+        {15, 25404, "20-Jul-69"}, {18, 0.75, "6:00 PM"},
+        {20, 0.75, "18:00"},      {22, 25404.5, "1969-07-20 12:00"},
+        {44, 4.5, "$4.50"},       {49, 7, "7"},
+        {46, 1.5, "36:00:00"},    {200, 2.5, "2.5"},           // an id not built in: General
     };
-    for (const auto& [code, format] : cases) {
-        const sNumberFormat found = FormatOfCode(code);
-        EXPECT_EQ(int(found.shown), int(format.shown)) << code;
-        EXPECT_EQ(found.decimals, format.decimals) << code;
+    for (const auto& [id, value, shown] : cases) {
+        std::string text = ShownNumber(value, BuiltInFormat(id));
+        text.erase(0, text.find_first_not_of(' '));
+        text.erase(text.find_last_not_of(' ') + 1);
+        EXPECT_EQ(text, shown) << id;
     }
-    EXPECT_EQ(int(BuiltInFormat(9).shown), int(NumberShown::Percent));
-    EXPECT_EQ(int(BuiltInFormat(14).shown), int(NumberShown::Date));
-    EXPECT_EQ(int(BuiltInFormat(2).shown), int(NumberShown::General));
 }
 
 // ---- .xlsx ---------------------------------------------------------------------------
@@ -139,7 +190,7 @@ TEST(XlsxReader, CellsComeByTheirReferencesAsTheSheetShowsThem)
     EXPECT_EQ(Shown(sheet.rows),
               (std::vector<std::string>{
                   "1: A=Bold and plain, C=inline",
-                  "3: A=2, B=0.1, C=3, D=TRUE, E=2x, F=#N/A, G=1969-07-20, H=25%",
+                  "3: A=2, B=0.1, C=3, D=TRUE, E=2x, F=#N/A, G=20/07/1969, H=25%",
                   "4: A=no references, B=7",
                   "6: A=one\r\ntwo _x0041_",
                   "8: A=Merged",
@@ -161,6 +212,41 @@ TEST(XlsxReader, TheFirstSheetIsReadOrTheOneNamed)
     const auto fault = ReadSpreadsheet(Bytes(file), "Answers", &sheet);
     ASSERT_TRUE(fault);
     EXPECT_EQ(*fault, "it has no sheet 'Answers'; its sheets are 'Intro', 'Quiz'");
+}
+
+// A workbook of three sheets, the first hidden, in both kinds: the first
+// shown sheet is read unless --sheet names another, hidden or not; names
+// match without regard to case, beyond ASCII too.
+TEST(SheetFiles, HiddenSheetsAreSkippedUnlessNamed)
+{
+    const std::vector<std::string> names = {"Old", "Fragen Ü", "Łódź"};
+    const auto sheetWith = [](const std::string& text) {
+        return Worksheet("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + text + "</t></is></c></row>");
+    };
+    ZipParts xlsx = XlsxParts({sheetWith("old"), sheetWith("fragen"), sheetWith("lodz")}, "", names);
+    std::string& workbook = xlsx[2].bytes;
+    const std::string old = "<sheet name=\"Old\"";
+    workbook.replace(workbook.find(old), old.size(), old + " state=\"hidden\"");
+    ZipParts ods = OdsParts("<table:table table:name=\"Old\" table:style-name=\"ta2\"><table:table-row>"
+                            "<table:table-cell><text:p>old</text:p></table:table-cell></table:table-row></table:table>"
+                            "<table:table table:name=\"Fragen Ü\" table:style-name=\"ta1\"><table:table-row>"
+                            "<table:table-cell><text:p>fragen</text:p></table:table-cell></table:table-row></table:table>"
+                            "<table:table table:name=\"Łódź\"><table:table-row><table:table-cell>"
+                            "<text:p>lodz</text:p></table:table-cell></table:table-row></table:table>");
+    std::string& content = ods[1].bytes;
+    content.insert(content.find("<office:body>"),
+                   "<office:automatic-styles xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\">"
+                   "<style:style style:name=\"ta1\" style:family=\"table\"><style:table-properties "
+                   "table:display=\"true\"/></style:style><style:style style:name=\"ta2\" style:family=\"table\">"
+                   "<style:table-properties table:display=\"false\"/></style:style></office:automatic-styles>");
+    for (const std::string& file : {ZipBytes(xlsx), ZipBytes(ods)}) {
+        const sSheet first = ReadOk(file);
+        EXPECT_EQ(first.name, "Fragen Ü");
+        EXPECT_EQ(first.hidden, (std::vector<bool>{true, false, false}));
+        EXPECT_EQ(Shown(ReadOk(file, "Old").rows), (std::vector<std::string>{"1: A=old"}));
+        EXPECT_EQ(ReadOk(file, "fragen ü").name, "Fragen Ü");
+        EXPECT_EQ(ReadOk(file, "łÓDŹ").name, "Łódź");
+    }
 }
 
 // ---- .ods ----------------------------------------------------------------------------
@@ -287,6 +373,23 @@ TEST(QuestionRows, ColumnNamesMatchLoosely)
         {"correct", {ColumnRole::Correct}},
         {"Right answer", {ColumnRole::Correct}},
         {"Picture [file name]", {ColumnRole::Picture}},
+        {"Answer (3)", {ColumnRole::Answer, 3}},          // a lone number in brackets names the column
+        {"Option (3)", {ColumnRole::Answer, 3}},
+        {"Answer [3]", {ColumnRole::Answer, 3}},
+        {"Choice 2", {ColumnRole::Answer, 2}},
+        {"Question (max 120 characters)", {ColumnRole::Question}},
+        {"Option A", {ColumnRole::Answer, 1, true}},
+        {"answer_b", {ColumnRole::Answer, 2, true}},
+        {"C", {ColumnRole::Answer, 3, true}},
+        {"Choice H", {ColumnRole::Answer, 8, true}},
+        {"Option I", {}},                                  // the game has eight answers, A to H
+        {"Wrong answer 1", {ColumnRole::Wrong, 1}},
+        {"Incorrect answer 2", {ColumnRole::Wrong, 2}},
+        {"Wrong 3", {ColumnRole::Wrong, 3}},
+        {"Distractor (2)", {ColumnRole::Wrong, 2}},
+        {"Incorrect answer", {ColumnRole::Wrong, 1}},
+        {"Question (1)", {ColumnRole::Question}},         // a number that names nothing is an explanation
+        {"Correct answer (2)", {ColumnRole::Correct}},
         {"Time limit (sec)", {}},
         {"Answers", {}},
         {"answer", {}},
@@ -297,6 +400,7 @@ TEST(QuestionRows, ColumnNamesMatchLoosely)
         const sColumnRole found = RoleOfColumn(header);
         EXPECT_EQ(int(found.role), int(role.role)) << header;
         EXPECT_EQ(found.answer, role.answer) << header;
+        EXPECT_EQ(found.lettered, role.lettered) << header;
     }
 }
 
@@ -307,6 +411,7 @@ TEST(QuestionRows, TheRightAnswerIsItsNumberOrItsText)
         std::vector<std::string> answers;
         int index;              // -1: none
         std::string message;    // part of the problem, or of the note
+        bool lettered = false;  // the answers are options A, B, ...
     };
     const Case cases[] = {
         {"2", {"a", "b", "c"}, 1, ""},
@@ -327,9 +432,18 @@ TEST(QuestionRows, TheRightAnswerIsItsNumberOrItsText)
         {"a", {"a", "b", "A"}, 0, ""},         // the exact one before the one in another case
         {"x", {"x", "y", "x"}, -1, "which is answer 1 and 3"},
         {"", {"a", "b"}, -1, "names no right answer"},
+        {"B", {"x", "y", "z"}, 1, "", true},
+        {"c", {"x", "y", "z"}, 2, "", true},
+        {"Option B", {"x", "y", "z"}, 1, "", true},
+        {"E", {"w", "x", "y", "z"}, -1, "correct is 'E', but the row has options A to D", true},
+        {"Paris", {"Lyon", "Paris"}, 1, "", true},      // longer than a letter: an option's text
+        {"2", {"x", "y"}, 1, "", true},
+        {"A", {"B", "A"}, 0, "taken as option A ('B'), not as option B, which is written 'A'", true},
+        {"b", {"a", "b"}, 1, ""},                       // not lettered: the answer's text
+        {"étÉ", {"a", "ÉTé"}, 1, ""},   // case folded beyond ASCII
     };
     for (const Case& c : cases) {
-        const sRightAnswer right = ReadRightAnswer(c.correct, c.answers);
+        const sRightAnswer right = ReadRightAnswer(c.correct, c.answers, c.lettered);
         EXPECT_EQ(right.index, c.index) << c.correct;
         const std::string said = right.problem ? *right.problem : right.note ? *right.note : "";
         EXPECT_EQ(right.problem.has_value(), c.index < 0) << c.correct;

@@ -663,7 +663,9 @@ bool WriteFlag(const std::filesystem::path& outDir, const std::string& code) {
             float shade = 1 + 0.06f * std::sin(2 * std::numbers::pi_v<float> * (u * 1.6f + v * 0.35f)) - 0.05f * u;
             img.at(x0 + px, y0 + py) = c * shade;
         }
-    FrameRect(img, x0, y0, w, h, 1, Rgb8(0, 0, 0));
+    // A thin light edge, as flags are printed on dark pages: a black band
+    // (Germany, Belgium, Syria) shows on the question screen's near-black ground.
+    FrameRect(img, x0, y0, w, h, 1, Rgb8(200, 204, 212));
     WritePng(outDir / ("flag_" + code + ".png"), img);
     return true;
 }

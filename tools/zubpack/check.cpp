@@ -19,6 +19,7 @@
 
 #include "base/demo_sys.h"
 #include "files/archive.h"
+#include "game/game_random.h"
 #include "game/questions.h"
 #include "game/screen_layout.h"
 #include "base/fatal_throw.h"
@@ -63,6 +64,7 @@ struct sPictureVerdict {
     std::optional<String> problem;
     int width = 0, height = 0;
     std::optional<sPictureSketch> sketch;   // of a question picture's size
+    int distinct = -1;                      // a question picture's number: equal pixels, one number
 };
 
 // One archive being checked.
@@ -70,6 +72,9 @@ struct sArchiveCheck {
     const sDemoLib& lib;
     sCheckReport& report;
     std::map<int, sPictureVerdict> pictures;   // by entry
+    // Entries of equal bytes (and type) decode once; equal pixels are one picture.
+    std::map<std::pair<PictureType, String>, int> entryByBytes;
+    std::map<String, int> distinctByPixels;
     std::vector<sPictureQuestion> pictureQuestions;
 };
 
@@ -104,11 +109,22 @@ const sPictureVerdict& CheckPicture(sArchiveCheck& check, int index, const Strin
     sMemFile file;
     verdict.problem = FatalOf([&] { file = VD_UnpackEntry(&check.lib, index); });
     if (verdict.problem) return verdict;
+    const PictureType type = DemoPictureType(name);
+    const auto bytesKey = std::make_pair(type, String(reinterpret_cast<const char*>(file.data), size_t(file.size)));
+    if (auto same = check.entryByBytes.find(bytesKey); same != check.entryByBytes.end()) {
+        VD_CloseFile(&file);
+        verdict = check.pictures[same->second];
+        return verdict;
+    }
+    check.entryByBytes.emplace(bytesKey, index);
     verdict.problem = FatalOf([&] {
-        const PictureType type = DemoPictureType(name);
         std::unique_ptr<Pixel[]> pixels(DemoDecodePicture(name, type, &file, verdict.width, verdict.height));
-        if (verdict.width == questionPictureSize && verdict.height == questionPictureSize)
+        if (verdict.width == questionPictureSize && verdict.height == questionPictureSize) {
             verdict.sketch = SketchPicture(pixels.get());
+            const String pixelBytes(reinterpret_cast<const char*>(pixels.get()),
+                                    sizeof(Pixel) * questionPictureSize * questionPictureSize);
+            verdict.distinct = check.distinctByPixels.emplace(pixelBytes, int(check.distinctByPixels.size())).first->second;
+        }
         if (type != PictureType::Jpg) return;
         // The game keeps what a JPEG gave before the library stopped; an
         // author wants to know that it stopped.
@@ -146,7 +162,7 @@ void CheckQuestionPicture(sArchiveCheck& check, const sQuestion& question, const
         return Error(check, file, line, "the picture " + name + " is " + SizeText(verdict.width, verdict.height) +
                                             " pixels; a question picture must be " +
                                             SizeText(questionPictureSize, questionPictureSize));
-    check.pictureQuestions.push_back({line, index, name, &*verdict.sketch, QuestionShownText(question.text),
+    check.pictureQuestions.push_back({line, verdict.distinct, name, &*verdict.sketch, QuestionShownText(question.text),
                                       {question.answers.begin(), question.answers.begin() + question.answerCount},
                                       question.correctAnswer});
 }
@@ -180,25 +196,48 @@ void CheckQuestion(sArchiveCheck& check, const sQuestion& question, const String
 
 const String& RightAnswer(const sPictureQuestion& question) { return question.answers[size_t(question.right)]; }
 
+// "("Chad", "Romania")": the right answers of a pair, the later first or
+// in line order.
+String RightAnswers(const sLookAlikePair& pair, bool laterFirst = true)
+{
+    const sPictureQuestion* first = laterFirst ? pair.later : pair.earlier;
+    const sPictureQuestion* second = laterFirst ? pair.earlier : pair.later;
+    return "(\"" + RightAnswer(*first) + "\", \"" + RightAnswer(*second) + "\")";
+}
+
 // Once the whole file is read: pictures a player cannot tell apart, asked
-// with different right answers.
+// with different right answers; one warning per pair of pictures, at the
+// later line of its first pair of questions.
 void ReportLookAlikes(sArchiveCheck& check, const String& file)
 {
-    for (const sLookAlike& pair : FindLookAlikes(check.pictureQuestions)) {
-        const String answers = "(\"" + RightAnswer(*pair.later) + "\", \"" + RightAnswer(*pair.earlier) + "\")";
-        const String earlierLine = std::to_string(pair.earlier->line);
-        if (pair.later->picture == pair.earlier->picture) {
-            Warning(check, file, pair.later->line,
-                    "the picture " + pair.later->pictureName + " is asked alike on line " + earlierLine +
-                        " with another right answer " + answers);
-            continue;
+    for (const sLookAlike& found : FindLookAlikes(check.pictureQuestions)) {
+        const sLookAlikePair& first = found.pairs.front();
+        const String earlierLine = std::to_string(first.earlier->line);
+        String message;
+        if (found.samePicture && first.later->pictureName == first.earlier->pictureName) {
+            message = "the picture " + first.later->pictureName + " is asked alike on line " + earlierLine +
+                      " with another right answer " + RightAnswers(first);
+        } else if (found.samePicture) {
+            message = "the picture " + first.later->pictureName + " is the picture " + first.earlier->pictureName +
+                      " of line " + earlierLine + ", asked alike with another right answer " + RightAnswers(first);
+        } else {
+            char share[16];
+            std::snprintf(share, sizeof share, "%.1f%%", 100 * found.difference);
+            message = "the picture " + first.later->pictureName + " looks like " + first.earlier->pictureName +
+                      " of line " + earlierLine + " (they differ in " + share +
+                      " of the picture) while the right answers differ " + RightAnswers(first);
         }
-        char share[16];
-        std::snprintf(share, sizeof share, "%.1f%%", 100 * pair.difference);
-        Warning(check, file, pair.later->line,
-                "the picture " + pair.later->pictureName + " looks like " + pair.earlier->pictureName + " of line " +
-                    earlierLine + " (they differ in " + share + " of the picture) while the right answers differ " +
-                    answers);
+        if (found.pairCount > 1) {
+            message += found.samePicture ? "; so are lines " : "; so do lines ";
+            for (size_t k = 1; k < found.pairs.size(); ++k) {
+                const sLookAlikePair& pair = found.pairs[k];
+                message += (k > 1 ? ", " : "") + std::to_string(pair.earlier->line) + " and " +
+                           std::to_string(pair.later->line) + " " + RightAnswers(pair, false);
+            }
+            const size_t more = found.pairCount - found.pairs.size();
+            if (more) message += " and " + std::to_string(more) + " more pair" + (more == 1 ? "" : "s") + " of questions";
+        }
+        Warning(check, file, first.later->line, message);
     }
 }
 
@@ -227,6 +266,8 @@ void CheckQuestionFile(sArchiveCheck& check)
     }
     VD_CloseFile(&*file);
     if (lineNumber == 0) Error(check, name, 0, "holds no question: the game refuses a category without questions");
+    const String reach = DealReachWarning(check.report.questions);
+    if (!reach.empty()) Warning(check, name, 0, reach);
     ReportLookAlikes(check, name);
 }
 
@@ -294,10 +335,19 @@ int sCheckReport::Errors() const
 
 int sCheckReport::Warnings() const { return int(problems.size()) - Errors(); }
 
-sCheckReport CheckCategoryArchive(const String& archivePath)
+String DealReachWarning(int questions)
+{
+    if (questions <= gameRandomRange) return {};
+    return "holds " + std::to_string(questions) + " questions: the game starts each deal at one of the first " +
+           std::to_string(gameRandomRange) + ", so the questions past line " + std::to_string(gameRandomRange) +
+           " are rarely dealt; split the category into archives of at most " + std::to_string(gameRandomRange) +
+           " questions";
+}
+
+sCheckReport CheckCategoryArchive(const String& archivePath, const String& shownAs)
 {
     sCheckReport report;
-    report.archive = archivePath;
+    report.archive = shownAs.empty() ? archivePath : shownAs;
     ScopedFatalHook hook;
     DemoFillGlyphTable();
 
@@ -310,10 +360,11 @@ sCheckReport CheckCategoryArchive(const String& archivePath)
         return report;
     }
     currentArchive = previous;
+    lib->fileName = report.archive;   // as the messages name it
 
-    if (!archivePath.ends_with(".zbk"))
+    if (!report.archive.ends_with(".zbk"))
         report.problems.push_back({"", 0, true, "the game loads only archives whose names end in .zbk"});
-    sArchiveCheck check{*lib, report, {}, {}};
+    sArchiveCheck check{*lib, report, {}, {}, {}, {}};
     // In the order the game loads a category.
     CheckCategoryPicture(check, "info.jpg", infoPictureWidth, infoPictureHeight, "the category menu's picture");
     CheckCategoryPicture(check, "gameinfo.jpg", questionPictureSize, questionPictureSize,
@@ -350,12 +401,15 @@ int CommandCheck(const std::vector<String>& args)
         return 1;
     }
     bool failed = false;
-    for (const String& archive : archives) {
-        const sCheckReport report = CheckCategoryArchive(archive);
-        for (const sCheckProblem& problem : report.problems) std::printf("%s\n", FormatProblem(report, problem).c_str());
-        std::printf("%s\n", FormatSummary(report).c_str());
-        failed = failed || report.Errors() > 0 || (strict && report.Warnings() > 0);
-    }
-    std::fflush(stdout);
+    for (const String& archive : archives) failed = CheckAndPrint(archive, archive, strict) || failed;
     return failed ? 1 : 0;
+}
+
+bool CheckAndPrint(const String& archivePath, const String& shownAs, bool strict)
+{
+    const sCheckReport report = CheckCategoryArchive(archivePath, shownAs);
+    for (const sCheckProblem& problem : report.problems) std::printf("%s\n", FormatProblem(report, problem).c_str());
+    std::printf("%s\n", FormatSummary(report).c_str());
+    std::fflush(stdout);
+    return report.Errors() > 0 || (strict && report.Warnings() > 0);
 }

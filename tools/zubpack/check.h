@@ -25,8 +25,13 @@ struct sCheckReport {
 // Checks one category archive: its four files, every line of its question
 // file, the pictures the questions name, the glyphs and the layout of every
 // text on the game screen, what gives an answer away, and look-alike
-// pictures asked with different right answers.
-sCheckReport CheckCategoryArchive(const String& archivePath);
+// pictures asked with different right answers. The report names the
+// archive `shownAs` when given (create checks a temporary file).
+sCheckReport CheckCategoryArchive(const String& archivePath, const String& shownAs = {});
+
+// The warning for a category of more than gameRandomRange questions, whose
+// later questions the deal rarely reaches; empty when there is none.
+String DealReachWarning(int questions);
 
 // "ARCHIVE: FILE:LINE: message", "... warning: message" without a line or a
 // file where none applies.
@@ -45,3 +50,6 @@ String NameCharacters(const String& characters);
 // archive; 1 when any archive has an error (or, with --strict, a warning),
 // 0 otherwise.
 int CommandCheck(const std::vector<String>& args);
+// Checks one archive and prints its problems and summary, naming it
+// `shownAs`; true when it fails (an error, or with `strict` a warning).
+bool CheckAndPrint(const String& archivePath, const String& shownAs, bool strict);

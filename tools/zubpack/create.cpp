@@ -1,7 +1,7 @@
 // zubpack create ARCHIVE FILE|DIR... [--no-check]: packs the files, named
 // by their base names, into a new archive; a folder gives its regular files,
 // as tar would, but not its subfolders. A category archive (one with a
-// question.txt) is checked at the end.
+// question.txt) is checked before it takes the archive's place.
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -122,14 +122,25 @@ int CommandCreate(const std::vector<String>& args)
 
     std::vector<uint8_t> bytes = VD_BuildLib(entries);
     if (bytes.empty()) return Fail("create: " + archive + ": the archive would exceed 4 GB");
-    String error;
-    if (!WriteWholeFile(archive, bytes, &error)) return Fail("create: " + error);
+    // Written beside the archive and put in its place only once the check
+    // finds no error: a failed create leaves an existing archive as it was.
+    String error, temporary;
+    if (!WriteTemporaryFile(archive, bytes, &temporary, &error)) return Fail("create: " + error);
 
     const bool category = std::any_of(names.begin(), names.end(), [](const String& name) {
         return name.size() == 12 && std::equal(name.begin(), name.end(), "question.txt",
                                                [](char a, char b) { return std::tolower((unsigned char)a) == b; });
     });
-    if (!check || !category) return 0;
-    std::fflush(stdout);
-    return CommandCheck({archive});
+    if (check && category) {
+        std::fflush(stdout);
+        if (CheckAndPrint(temporary, archive, false)) {
+            PlatRemoveFile(temporary);
+            std::error_code ignored;
+            return Fail("create: " + archive + (fs::exists(PlatPath(archive), ignored)
+                                                    ? " is left as it was: the check found errors"
+                                                    : " is not written: the check found errors"));
+        }
+    }
+    if (!PlaceTemporaryFile(temporary, archive, &error)) return Fail("create: " + error);
+    return 0;
 }

@@ -108,6 +108,7 @@ const char* PlainForm(char32_t c)
     case 0x201C: case 0x201D: case 0x201E: case 0x201F: case 0x2033: return "\"";
     case 0x2026: return "...";
     case 0x2122: return "TM";
+    case 0x20AC: return "EUR";
     case 0x200B: case 0x200C: case 0x200D: case 0x200E: case 0x200F: case 0x2060: case 0xFEFF: return "";
     default: break;
     }
@@ -189,6 +190,38 @@ String LowerAscii(std::string_view text)
     String lower(text);
     for (char& c : lower) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     return lower;
+}
+
+namespace {
+
+// The small letter of a capital one: ASCII, Latin-1, Latin Extended-A, and
+// the Greek and Cyrillic capitals; any other character is itself.
+char32_t SmallLetter(char32_t c)
+{
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 0x20;
+    if (c == 0x178) return 0xFF;
+    if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return c | 1;
+    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c & 1) ? c + 1 : c;
+    if ((c >= 0x391 && c <= 0x3A9 && c != 0x3A2) || (c >= 0x410 && c <= 0x42F)) return c + 0x20;
+    if (c >= 0x400 && c <= 0x40F) return c + 0x50;
+    return c;
+}
+
+} // namespace
+
+String FoldCase(std::string_view text)
+{
+    String folded;
+    for (size_t at = 0; at < text.size();) {
+        const auto [c, length] = DecodeUtf8(text, at);
+        if (length == 0) {
+            folded.push_back(text[at++]);
+            continue;
+        }
+        AppendUtf8(SmallLetter(c), &folded);
+        at += length;
+    }
+    return folded;
 }
 
 int LineOf(std::string_view text, size_t offset)
@@ -401,6 +434,23 @@ std::optional<String> AnswerLineProblem(const String& answer)
            std::to_string(gameTextWidth);
 }
 
+namespace {
+
+// How many characters of a one-line answer go beyond its line: the
+// characters after its longest beginning that fits.
+size_t CharactersTooMany(std::string_view answer)
+{
+    size_t fits = 0, over = answer.size();
+    while (fits + 1 < over) {
+        const size_t middle = fits + (over - fits) / 2;
+        if (DemoMeasureText(answer.substr(0, middle), INT_MAX, answerTextX).endX <= gameTextWidth) fits = middle;
+        else over = middle;
+    }
+    return answer.size() - fits;
+}
+
+} // namespace
+
 std::optional<String> ComposeQuestionLine(const sQuestionSource& question, String* line)
 {
     if (question.text.empty()) return String("the question is empty");
@@ -414,7 +464,12 @@ std::optional<String> ComposeQuestionLine(const sQuestionSource& question, Strin
     for (size_t i = 0; i < question.answers.size(); ++i) {
         if (question.answers[i].empty()) return "answer " + std::to_string(i + 1) + " is empty";
         if (auto problem = AnswerLineProblem(question.answers[i]))
-            return "answer " + std::to_string(i + 1) + " does not fit its line: " + *problem;
+            return "answer " + std::to_string(i + 1) +
+                   (question.answers[i].find('\n') == String::npos
+                        ? " is about " + std::to_string(CharactersTooMany(question.answers[i])) +
+                              (CharactersTooMany(question.answers[i]) == 1 ? " character" : " characters") +
+                              " too long for its line"
+                        : " does not fit its line: " + *problem);
     }
     String reference;
     if (!question.picture.empty()) {

@@ -30,6 +30,10 @@ String DecodeHtmlEntities(std::string_view text);
 String TrimSpace(std::string_view text);
 // The text with A to Z made a to z.
 String LowerAscii(std::string_view text);
+// The text with its capitals made small letters, for comparing names
+// without regard to case: ASCII, Latin-1 and Latin Extended-A ("Ü" and "ü",
+// "Ł" and "ł"), Greek and Cyrillic.
+String FoldCase(std::string_view text);
 
 // The line, from 1, of the byte at `offset`.
 int LineOf(std::string_view text, size_t offset);

@@ -104,6 +104,71 @@ bool StartsSentence(const String& text, size_t at)
     return at == 0 || (at >= 2 && text[at - 1] == ' ' && String(".?!:").find(text[at - 2]) != String::npos);
 }
 
+// The words of a text as the word rule compares them: split at everything
+// but letters and digits, lowered.
+std::vector<String> WordsOf(std::string_view text)
+{
+    std::vector<String> words;
+    String word;
+    for (char c : text) {
+        if (IsLetter(c) || IsDigit(c)) word.push_back(Lower(c));
+        else if (!word.empty()) words.push_back(std::move(word)), word.clear();
+    }
+    if (!word.empty()) words.push_back(std::move(word));
+    return words;
+}
+
+// One word, or its plural by s or es.
+bool SameWord(const String& a, const String& b)
+{
+    const String& shorter = a.size() <= b.size() ? a : b;
+    const String& longer = a.size() <= b.size() ? b : a;
+    if (!longer.starts_with(shorter)) return false;
+    const std::string_view rest = std::string_view(longer).substr(shorter.size());
+    return rest.empty() || rest == "s" || rest == "es";
+}
+
+bool HasWord(const std::vector<String>& words, const String& word)
+{
+    return std::any_of(words.begin(), words.end(), [&](const String& w) { return SameWord(w, word); });
+}
+
+// A word that can point at an answer: longer than three letters and not one
+// of the words every question is made of.
+bool TellingWord(const String& word)
+{
+    static const char* const functionWords[] = {
+        "which", "what", "whose", "where", "when", "while", "this", "that", "these", "those", "there", "their",
+        "they", "them", "then", "than", "from", "with", "into", "onto", "over", "under", "about", "after",
+        "before", "does", "have", "were", "been", "being", "also", "each", "only", "some", "such", "very",
+        "your", "will", "would", "could", "should"};
+    if (word.size() <= 3) return false;
+    return std::none_of(std::begin(functionWords), std::end(functionWords),
+                        [&](const char* function) { return word == function; });
+}
+
+// The words of the right answer that stand in the question while no other
+// answer has them: the question points at its answer ("Where was the Xerox
+// Alto built?" of Xerox PARC). Quiet where another answer stands whole in the
+// question too, for then the question names its choices ("True or false?").
+std::vector<String> OverlappingWords(const String& shown, const sQuestion& question)
+{
+    const int count = std::clamp<int>(question.answerCount, 0, maxAnswers);
+    const int right = question.correctAnswer;
+    if (right < 0 || right >= count) return {};
+    const std::vector<String> asked = WordsOf(shown);
+    std::vector<String> overlap;
+    for (const String& word : WordsOf(question.answers[size_t(right)]))
+        if (TellingWord(word) && HasWord(asked, word) && !HasWord(overlap, word)) overlap.push_back(word);
+    for (int j = 0; j < count && !overlap.empty(); ++j) {
+        if (j == right) continue;
+        if (ContainsWords(shown, question.answers[size_t(j)])) return {};
+        const std::vector<String> other = WordsOf(question.answers[size_t(j)]);
+        std::erase_if(overlap, [&](const String& word) { return HasWord(other, word); });
+    }
+    return overlap;
+}
+
 } // namespace
 
 // A vowel letter first takes "an", any other letter "a": the spelling stands
@@ -203,6 +268,13 @@ std::vector<String> FindGiveaways(const String& shown, const sQuestion& question
         if (!othersNamed)
             found.push_back("the right answer (" + QuotedAnswers(question, {right}) +
                             ") stands word for word in the question");
+        return found;
+    }
+    if (const std::vector<String> overlap = OverlappingWords(shown, question); !overlap.empty()) {
+        String words;
+        for (const String& word : overlap) words += (words.empty() ? "\"" : ", \"") + word + "\"";
+        found.push_back("the right answer (" + QuotedAnswers(question, {right}) + ") alone shares the " +
+                        (overlap.size() == 1 ? "word " : "words ") + words + " with the question");
     }
     return found;
 }

@@ -168,5 +168,7 @@ int CommandImport(const std::vector<String>& args)
     if (!result.leftOut.empty()) summary += " (" + String(lines) + LineList(result.leftOut) + ")";
     summary += ", " + std::to_string(result.transliterated) + " transliterated";
     std::printf("zubpack: import: %s\n", summary.c_str());
+    const String reach = DealReachWarning(int(std::count(existing.begin(), existing.end(), '\n')));
+    if (!reach.empty()) std::printf("zubpack: import: warning: %s %s\n", output.c_str(), reach.c_str());
     return 0;
 }

@@ -1,11 +1,13 @@
 // Look-alike question pictures: sketches compared cell by cell, each pair
-// of pictures once, for the pairs of questions that ask alike.
+// of distinct pictures once, then the questions of the pairs that look
+// alike compared by numbers standing for their texts.
 #include "look_alike.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include "giveaways.h"
@@ -19,20 +21,14 @@ int ChannelStep(const std::array<uint8_t, 3>& a, const std::array<uint8_t, 3>& b
     return step;
 }
 
-// A question's texts in the form they are compared in.
+// A question's texts as numbers, one per distinct AskedText, so that
+// questions compare without touching their strings.
 struct sComparable {
-    String shown, right;
-    std::vector<String> answers;
+    int shown = 0, right = 0;
+    std::vector<int> answers;
 };
 
-sComparable Comparable(const sPictureQuestion& question)
-{
-    sComparable comparable{ComparableText(question.shown), ComparableText(question.answers[size_t(question.right)]), {}};
-    for (const String& answer : question.answers) comparable.answers.push_back(ComparableText(answer));
-    return comparable;
-}
-
-bool Offers(const sComparable& question, const String& answer)
+bool Offers(const sComparable& question, int answer)
 {
     return std::find(question.answers.begin(), question.answers.end(), answer) != question.answers.end();
 }
@@ -40,6 +36,35 @@ bool Offers(const sComparable& question, const String& answer)
 bool AskAlike(const sComparable& a, const sComparable& b)
 {
     return a.shown == b.shown || Offers(a, b.right) || Offers(b, a.right);
+}
+
+// The share of cells that differ, or a value at or above `limit` as soon as
+// it is clear the share reaches it.
+double SketchDifferenceBelow(const sPictureSketch& a, const sPictureSketch& b, double limit)
+{
+    const int cells = int(a.cells.size());
+    const int enough = int(limit * cells) + 1;
+    int differing = 0;
+    for (int i = 0; i < cells; ++i) {
+        differing += a.edges[size_t(i)] != b.edges[size_t(i)] ||
+                     ChannelStep(a.cells[size_t(i)], b.cells[size_t(i)]) > lookAlikeTolerance;
+        if (differing >= enough) return 1.0;
+    }
+    return double(differing) / double(cells);
+}
+
+// Keeps the first few pairs of a pair of pictures by their lines, and counts all.
+void AddPair(sLookAlike* found, const sPictureQuestion* a, const sPictureQuestion* b)
+{
+    sLookAlikePair pair = a->line < b->line ? sLookAlikePair{b, a} : sLookAlikePair{a, b};
+    ++found->pairCount;
+    auto byLines = [](const sLookAlikePair& x, const sLookAlikePair& y) {
+        return std::tie(x.later->line, x.earlier->line) < std::tie(y.later->line, y.earlier->line);
+    };
+    auto& pairs = found->pairs;
+    if (pairs.size() == lookAlikeNamedPairs && !byLines(pair, pairs.back())) return;
+    pairs.insert(std::upper_bound(pairs.begin(), pairs.end(), pair, byLines), pair);
+    if (pairs.size() > lookAlikeNamedPairs) pairs.pop_back();
 }
 
 } // namespace
@@ -71,40 +96,65 @@ sPictureSketch SketchPicture(const Pixel* pixels)
     return sketch;
 }
 
-double SketchDifference(const sPictureSketch& a, const sPictureSketch& b)
+double SketchDifference(const sPictureSketch& a, const sPictureSketch& b) { return SketchDifferenceBelow(a, b, 1.0); }
+
+String AskedText(const String& text)
 {
-    int differing = 0;
-    for (size_t i = 0; i < a.cells.size(); ++i)
-        differing += a.edges[i] != b.edges[i] || ChannelStep(a.cells[i], b.cells[i]) > lookAlikeTolerance;
-    return double(differing) / double(a.cells.size());
+    String spaced = text;
+    std::replace(spaced.begin(), spaced.end(), '/', ' ');
+    return ComparableText(spaced);
 }
 
 std::vector<sLookAlike> FindLookAlikes(const std::vector<sPictureQuestion>& questions)
 {
-    std::map<std::pair<int, int>, double> differences;   // by the pair of entries
-    auto difference = [&](const sPictureQuestion& a, const sPictureQuestion& b) {
-        if (a.picture == b.picture) return 0.0;
-        const std::pair<int, int> key = std::minmax(a.picture, b.picture);
-        auto known = differences.find(key);
-        if (known == differences.end()) known = differences.emplace(key, SketchDifference(*a.sketch, *b.sketch)).first;
-        return known->second;
+    std::unordered_map<String, int> textNumbers;
+    auto number = [&](const String& text) { return textNumbers.emplace(AskedText(text), int(textNumbers.size())).first->second; };
+
+    // The questions of each distinct picture, in line order.
+    std::map<int, std::vector<size_t>> byPicture;
+    std::vector<sComparable> comparable(questions.size());
+    for (size_t i = 0; i < questions.size(); ++i) {
+        const sPictureQuestion& question = questions[i];
+        if (!question.sketch) continue;
+        byPicture[question.picture].push_back(i);
+        comparable[i].shown = number(question.shown);
+        for (const String& answer : question.answers) comparable[i].answers.push_back(number(answer));
+        comparable[i].right = comparable[i].answers[size_t(question.right)];
+    }
+    for (auto& [picture, members] : byPicture)
+        std::sort(members.begin(), members.end(),
+                  [&](size_t a, size_t b) { return questions[a].line < questions[b].line; });
+
+    auto differ = [&](size_t a, size_t b) {
+        return comparable[a].right != comparable[b].right && AskAlike(comparable[a], comparable[b]);
     };
-    std::vector<sComparable> comparable;
-    for (const sPictureQuestion& question : questions) comparable.push_back(Comparable(question));
     std::vector<sLookAlike> found;
-    for (size_t i = 0; i < questions.size(); ++i)
-        for (size_t j = i + 1; j < questions.size(); ++j) {
-            const sPictureQuestion& a = questions[i];
-            const sPictureQuestion& b = questions[j];
-            if (!a.sketch || !b.sketch) continue;
-            if (comparable[i].right == comparable[j].right || !AskAlike(comparable[i], comparable[j])) continue;
-            const double share = difference(a, b);
+    for (auto first = byPicture.begin(); first != byPicture.end(); ++first) {
+        const std::vector<size_t>& mine = first->second;
+        sLookAlike same;
+        same.samePicture = true;
+        for (size_t j = 1; j < mine.size(); ++j)
+            for (size_t i = 0; i < j; ++i)
+                if (differ(mine[i], mine[j])) AddPair(&same, &questions[mine[i]], &questions[mine[j]]);
+        if (same.pairCount) found.push_back(std::move(same));
+
+        for (auto second = std::next(first); second != byPicture.end(); ++second) {
+            const std::vector<size_t>& theirs = second->second;
+            const double share = SketchDifferenceBelow(*questions[mine[0]].sketch, *questions[theirs[0]].sketch,
+                                                       lookAlikeShare);
             if (share >= lookAlikeShare) continue;
-            if (a.line < b.line) found.push_back({&b, &a, share});
-            else found.push_back({&a, &b, share});
+            sLookAlike pair;
+            pair.difference = share;
+            for (size_t a : mine)
+                for (size_t b : theirs)
+                    if (differ(a, b)) AddPair(&pair, &questions[a], &questions[b]);
+            if (pair.pairCount) found.push_back(std::move(pair));
         }
+    }
     std::sort(found.begin(), found.end(), [](const sLookAlike& x, const sLookAlike& y) {
-        return std::tie(x.later->line, x.earlier->line) < std::tie(y.later->line, y.earlier->line);
+        const sLookAlikePair& a = x.pairs.front();
+        const sLookAlikePair& b = y.pairs.front();
+        return std::tie(a.later->line, a.earlier->line) < std::tie(b.later->line, b.earlier->line);
     });
     return found;
 }

@@ -50,24 +50,42 @@ double SketchDifference(const sPictureSketch& a, const sPictureSketch& b);
 
 struct sPictureQuestion {
     int line = 0;                      // in question.txt
-    int picture = 0;                   // the archive entry it shows
-    String pictureName;
+    int picture = 0;                   // the distinct picture it shows: equal bytes or pixels are one
+    String pictureName;                // the archive entry it names
     const sPictureSketch* sketch = nullptr;
     String shown;                      // the question's text without its picture reference
     std::vector<String> answers;
     int right = 0;                     // index into answers
 };
 
-struct sLookAlike {
+// Two questions of the two pictures, asked alike with different right
+// answers.
+struct sLookAlikePair {
     const sPictureQuestion* later = nullptr;     // by line
     const sPictureQuestion* earlier = nullptr;
-    double difference = 0;                       // SketchDifference of their pictures
 };
 
+// How many pairs of questions one warning names; the rest are counted.
+constexpr size_t lookAlikeNamedPairs = 3;
+
+// One pair of pictures (or one picture) with the questions asked alike of it.
+struct sLookAlike {
+    std::vector<sLookAlikePair> pairs;   // the first lookAlikeNamedPairs, by later then earlier line
+    size_t pairCount = 0;                // all of them
+    bool samePicture = false;
+    double difference = 0;               // SketchDifference of the two pictures
+};
+
+// The text two questions are compared in: case and spaces ignored, a line
+// break ('/') read as a space, as the player reads the question.
+String AskedText(const String& text);
+
 // Two questions ask alike when their texts are the same or one offers the
-// other's right answer (case and spaces ignored): what a program can see of
-// "the same question". The pairs that ask alike, have different right
-// answers and show pictures differing in less than lookAlikeShare (one
-// picture shown twice differs in nothing), ordered by the later line. The
-// pairs point into `questions`.
+// other's right answer (compared as AskedText): what a program can see of
+// "the same question". For every pair of pictures differing in less than
+// lookAlikeShare (one picture counts as a pair with itself, differing in
+// nothing), the pairs of its questions that ask alike with different right
+// answers, ordered by their first pair. Each pair of distinct pictures is
+// compared once, however many questions show them. The pairs point into
+// `questions`.
 std::vector<sLookAlike> FindLookAlikes(const std::vector<sPictureQuestion>& questions);

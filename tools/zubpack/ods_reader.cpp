@@ -4,6 +4,7 @@
 // are counted, never made.
 #include <algorithm>
 #include <cstdint>
+#include <set>
 
 #include "game_text.h"
 #include "sheet_reader.h"
@@ -57,7 +58,7 @@ String OdsCellText(const pugi::xml_node& cell)
     if (type == "date") return AttributeNamed(cell, "date-value").value();
     if (type == "time") return AttributeNamed(cell, "time-value").value();
     if (!type.empty() && ParseStoredNumber(AttributeNamed(cell, "value").value(), &value))
-        return ShownNumber(value, {type == "percentage" ? NumberShown::Percent : NumberShown::General, 2});
+        return ShownNumber(value, {type == "percentage" ? "0.00%" : "General"});
     return "";
 }
 
@@ -75,7 +76,8 @@ String TooManyCells()
 
 String Beyond(const char* what)
 {
-    return String("its sheet is damaged: it has filled cells beyond the last ") + what + " a sheet can have";
+    return String("its sheet is damaged: it has filled cells beyond the last ") + what + " a sheet can have" +
+           damagedFileAdvice;
 }
 
 int64_t Repeats(const pugi::xml_node& node, const char* name)
@@ -120,7 +122,7 @@ std::optional<String> ReadRow(const pugi::xml_node& rowNode, sOdsWalk* walk)
 // Rows stand in the table itself or in groups of header rows and rows.
 std::optional<String> ReadRows(const pugi::xml_node& parent, int depth, sOdsWalk* walk)
 {
-    if (depth > maxXmlDepth) return String("its sheet is damaged: its row groups nest too deep");
+    if (depth > maxXmlDepth) return String("its sheet is damaged: its row groups nest too deep") + damagedFileAdvice;
     for (pugi::xml_node child : parent.children()) {
         if (child.type() != pugi::node_element) continue;
         const std::string_view name = LocalName(child);
@@ -145,19 +147,28 @@ std::optional<String> ReadOdsContent(std::string_view xml, const String& wanted,
     const pugi::xml_node spreadsheet =
         ChildNamed(ChildNamed(ChildNamed(document, "document-content"), "body"), "spreadsheet");
     if (!spreadsheet) return String("it is an OpenDocument file, but not a spreadsheet");
+    // A hidden sheet's table style says it is not displayed.
+    std::set<String> hiddenStyles;
+    for (pugi::xml_node style : ChildNamed(ChildNamed(document, "document-content"), "automatic-styles").children())
+        if (LocalName(style) == "style" && String(AttributeNamed(style, "family").value()) == "table" &&
+            String(AttributeNamed(ChildNamed(style, "table-properties"), "display").value()) == "false")
+            hiddenStyles.insert(AttributeNamed(style, "name").value());
+    sheet->hidden.clear();
     pugi::xml_node chosen;
     for (pugi::xml_node table : spreadsheet.children()) {
         if (LocalName(table) != "table") continue;
         const String name = AttributeNamed(table, "name").value();
+        const bool hidden = hiddenStyles.count(AttributeNamed(table, "style-name").value()) > 0;
         sheet->names.push_back(name);
-        if (!chosen && (wanted.empty() || name == wanted)) chosen = table;
+        sheet->hidden.push_back(hidden);
+        if (!chosen && (wanted.empty() ? !hidden : name == wanted)) chosen = table;
     }
     for (pugi::xml_node table : spreadsheet.children())
         if (!chosen && !wanted.empty() && LocalName(table) == "table" &&
-            LowerAscii(AttributeNamed(table, "name").value()) == LowerAscii(wanted))
+            FoldCase(AttributeNamed(table, "name").value()) == FoldCase(wanted))
             chosen = table;
     if (!chosen) {
-        if (wanted.empty()) return String("it has no sheet");
+        if (wanted.empty()) return String(sheet->names.empty() ? "it has no sheet" : "all its sheets are hidden");
         String list;
         for (const String& name : sheet->names) list += (list.empty() ? "'" : ", '") + PrintableName(name) + "'";
         return "it has no sheet '" + wanted + "'; its sheets are " + list;

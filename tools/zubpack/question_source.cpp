@@ -11,6 +11,7 @@
 #include "game_text.h"
 #include "question_table.h"
 #include "sheet_reader.h"
+#include "sheet_zip.h"
 #include "trivia_json.h"
 
 namespace {
@@ -21,7 +22,8 @@ String HexByte(unsigned char byte)
     return String("0x") + digits[byte >> 4] + digits[byte & 15];
 }
 
-// The file's text in UTF-8: as it is, from UTF-16 with a byte order mark,
+// The file's text in UTF-8: as it is, from UTF-16 with a byte order mark
+// or without one,
 // or from Windows-1252 when it is not UTF-8 and holds no UTF-8 character
 // of several bytes at all (a UTF-8 file with one bad byte is damaged, not
 // Windows-1252, and is reported at that byte).
@@ -38,6 +40,21 @@ std::optional<String> DecodeText(const String& source, std::string_view bytes, S
         *encoding = bigEndian ? "UTF-16 text (big-endian)" : "UTF-16 text";
         *text = std::move(*decoded);
         return std::nullopt;
+    }
+    // UTF-16 without a byte order mark, as some programs save "UTF-16LE":
+    // text that starts with an ASCII character beside its zero byte, and
+    // decodes whole, without a NUL character.
+    if (bytes.size() >= 2 && bytes.size() % 2 == 0 && (bytes[0] == '\0') != (bytes[1] == '\0') &&
+        static_cast<unsigned char>(bytes[0] == '\0' ? bytes[1] : bytes[0]) < 0x80) {
+        const bool bigEndian = bytes[0] == '\0';
+        size_t invalid = 0;
+        auto decoded = Utf16ToUtf8(bytes, bigEndian, &invalid);
+        if (decoded && decoded->find('\0') == String::npos) {
+            *encoding = bigEndian ? "UTF-16 text (big-endian, without a byte order mark)"
+                                  : "UTF-16 text (without a byte order mark)";
+            *text = std::move(*decoded);
+            return std::nullopt;
+        }
     }
     const size_t nul = bytes.find('\0');
     if (nul != std::string_view::npos)
@@ -132,6 +149,11 @@ bool HasSpreadsheetExtension(const String& source)
     return false;
 }
 
+String Quoted(const String& name) { return "'" + PrintableName(name) + "'"; }
+
+// The sheet wanted, or the first shown sheet with a header row: where the
+// first has none (notes, instructions), the next that has one is read, and
+// the report says which sheets it passed.
 std::optional<String> ReadSheetQuestions(const String& source, std::span<const uint8_t> bytes, const String& wanted,
                                          sSourceQuestions* read)
 {
@@ -139,11 +161,58 @@ std::optional<String> ReadSheetQuestions(const String& source, std::span<const u
     if (auto fault = ReadSpreadsheet(bytes, wanted, &sheet))
         return source + ": " + *fault;
     read->sheetRows = true;
-    String which = source + ": the sheet '" + sheet.name + "'";
+    const auto numberOf = [&](const String& name) {
+        return size_t(std::find(sheet.names.begin(), sheet.names.end(), name) - sheet.names.begin());
+    };
+    std::vector<String> passed;   // what each sheet before the one read is
+    const size_t firstShown = numberOf(sheet.name);
+    if (wanted.empty() && !FindHeaderRow(sheet.rows)) {
+        std::vector<String> firstRows;   // of every shown sheet, for the message when none has a header row
+        const auto describe = [&](const sSheet& without) {
+            const String first = FirstRowHolds(without.rows, false);
+            firstRows.push_back("the sheet " + Quoted(without.name) + (first.empty() ? " is empty" : ": " + first));
+            passed.push_back(Quoted(without.name) + " has no header row");
+        };
+        describe(sheet);
+        bool found = false;
+        for (size_t i = numberOf(sheet.name) + 1; i < sheet.names.size() && !found; ++i) {
+            if (sheet.hidden[i]) {
+                passed.push_back(Quoted(sheet.names[i]) + " is hidden");
+                continue;
+            }
+            sSheet other;
+            if (auto fault = ReadSpreadsheet(bytes, sheet.names[i], &other)) {
+                passed.push_back(Quoted(sheet.names[i]) + " cannot be read (" + *fault + ")");
+                continue;
+            }
+            if (FindHeaderRow(other.rows)) {
+                sheet = std::move(other);
+                found = true;
+            } else {
+                describe(other);
+            }
+        }
+        if (!found) {
+            if (firstRows.size() == 1)
+                return source + ": the sheet " + Quoted(sheet.name) + ": no row is a header row that names a " +
+                       "question column and two answer columns; the columns are " + acceptedColumns + " (" +
+                       firstRows[0].substr(firstRows[0].find(": ") + 2) + ")";
+            String list;
+            for (const String& first : firstRows) list += (list.empty() ? "" : "; ") + first;
+            return source + ": no sheet has a header row that names a question column and two answer columns (" +
+                   list + "); the columns are " + acceptedColumns;
+        }
+    }
+    std::vector<String> hiddenFirst;
+    for (size_t i = 0; i < firstShown && wanted.empty(); ++i)
+        if (sheet.hidden[i]) hiddenFirst.push_back(Quoted(sheet.names[i]) + " is hidden");
+    passed.insert(passed.begin(), hiddenFirst.begin(), hiddenFirst.end());
+    String which = source + ": the sheet " + Quoted(sheet.name);
     if (sheet.names.size() > 1) {
-        const size_t number = size_t(std::find(sheet.names.begin(), sheet.names.end(), sheet.name) - sheet.names.begin());
-        which += " (" + std::to_string(number + 1) + " of " + std::to_string(sheet.names.size()) +
-                 (wanted.empty() ? "; --sheet NAME reads another)" : ")");
+        String passedList;
+        for (const String& item : passed) passedList += "; " + item;
+        which += " (" + std::to_string(numberOf(sheet.name) + 1) + " of " + std::to_string(sheet.names.size()) +
+                 passedList + (wanted.empty() && passed.empty() ? "; --sheet NAME reads another)" : ")");
     }
     read->notes.push_back(which);
     return ReadTableQuestions(source, false, sheet.rows, &read->questions, &read->notes);

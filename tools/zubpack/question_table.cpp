@@ -10,8 +10,9 @@
 
 const char* const acceptedColumns =
     "question, answer1 to answer8 (at least two), correct (the number of the right answer, from 1, or the "
-    "answer itself) and, if you like, picture; names match loosely: Question, ANSWER 1, answer_1, "
-    "Correct answer(s), Question - max 120 characters";
+    "answer itself) and, if you like, picture; or options A to H with correct as a letter; or correct "
+    "answer beside wrong answer 1, 2, ...; names match loosely: Question, ANSWER 1, answer_1, Answer (1), "
+    "Option A, Correct answer(s), Incorrect answer 1, Distractor 1, Question - max 120 characters";
 
 namespace {
 
@@ -26,11 +27,23 @@ bool IsDash(std::string_view text, size_t at, size_t* length)
 }
 
 // The letters and digits of a header before any explanation, lower case:
-// "Answer 1 - max 75 characters" is "answer1".
-String ColumnKey(std::string_view header)
+// "Answer 1 - max 75 characters" is "answer1". With `bracketNumber`, a
+// lone number in brackets is part of the name: "Answer (3)" and
+// "Answer [3]" are "answer3".
+String ColumnKey(std::string_view header, bool bracketNumber = false)
 {
+    String number;
     const size_t bracket = header.find_first_of("([");
-    if (bracket != std::string_view::npos) header = header.substr(0, bracket);
+    if (bracket != std::string_view::npos) {
+        const size_t close = header.find_first_of(")]", bracket);
+        const String inside = TrimSpace(header.substr(bracket + 1, close == std::string_view::npos
+                                                                        ? std::string_view::npos
+                                                                        : close - bracket - 1));
+        if (bracketNumber && !inside.empty() && inside.size() <= 3 &&
+            inside.find_first_not_of("0123456789") == String::npos)
+            number = inside;
+        header = header.substr(0, bracket);
+    }
     for (size_t at = 0, length = 0; at < header.size(); ++at) {
         if (!IsDash(header, at, &length)) continue;
         const bool spaced = (at > 0 && header[at - 1] == ' ') ||
@@ -44,7 +57,34 @@ String ColumnKey(std::string_view header)
     for (char c : header)
         if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) key.push_back(c);
         else if (c >= 'A' && c <= 'Z') key.push_back(char(c - 'A' + 'a'));
-    return key;
+    return key + number;
+}
+
+// "3" in "answer3" after `prefix`, or 0.
+int NumberAfter(const String& key, std::string_view prefix)
+{
+    if (!key.starts_with(prefix) || key.size() == prefix.size() || key.size() > prefix.size() + 2 ||
+        key.find_first_not_of("0123456789", prefix.size()) != String::npos)
+        return 0;
+    return std::stoi(key.substr(prefix.size()));
+}
+
+// The option a letter names, from 1: "b" and "optionb" are 2; 0 for
+// anything else.
+int OptionLetter(const String& key)
+{
+    for (std::string_view prefix : {"", "option", "answer", "choice"})
+        if (key.size() == prefix.size() + 1 && key.starts_with(prefix) && key.back() >= 'a' &&
+            key.back() < char('a' + maxAnswers))
+            return key.back() - 'a' + 1;
+    return 0;
+}
+
+// "answer 3", or "option C" in a lettered layout.
+String AnswerName(int number, bool lettered)
+{
+    if (lettered && number >= 1 && number <= 26) return "option " + String(1, char('A' + number - 1));
+    return "answer " + std::to_string(number);
 }
 
 bool IsBlank(const sTableRow& row)
@@ -121,7 +161,7 @@ std::vector<int> AnswersWritten(const String& text, const std::vector<String>& a
     for (bool exact : {true, false}) {
         for (size_t i = 0; i < answers.size(); ++i) {
             const String answer = Compared(answers[i]);
-            if (exact ? answer == text : LowerAscii(answer) == LowerAscii(text)) found.push_back(int(i));
+            if (exact ? answer == text : FoldCase(answer) == FoldCase(text)) found.push_back(int(i));
         }
         if (!found.empty()) break;
     }
@@ -146,6 +186,8 @@ struct sHeader {
     size_t index = 0;
     int questionColumn = -1, correctColumn = -1, pictureColumn = -1;
     std::map<int, int> answerColumns;   // by answer number
+    std::map<int, int> wrongColumns;    // by wrong answer number, beside a correct answer's text
+    bool lettered = false;              // the answers are options A, B, ...
     int width = 0;                      // of a CSV header row: its fields, empty ones at the end too
 };
 
@@ -166,18 +208,18 @@ std::optional<String> ReadHeader(const String& source, const sTableRow& row, sHe
         case ColumnRole::Correct: key = "the right answer"; column = &header->correctColumn; break;
         case ColumnRole::Picture: key = "the picture"; column = &header->pictureColumn; break;
         case ColumnRole::Answer:
-            if (role.answer <= maxAnswers) {
-                key = "answer " + std::to_string(role.answer);
-                column = &header->answerColumns[role.answer];
-            }
+            key = AnswerName(role.answer, role.lettered);
+            column = &header->answerColumns[role.answer];
+            header->lettered = header->lettered || role.lettered;
+            break;
+        case ColumnRole::Wrong:
+            key = "wrong answer " + std::to_string(role.answer);
+            column = &header->wrongColumns[role.answer];
             break;
         case ColumnRole::Unused: break;
         }
         if (!column) {
-            leftAside->push_back("'" + name + "'" +
-                                 (role.role == ColumnRole::Answer
-                                      ? " (a question has at most " + std::to_string(maxAnswers) + " answers)"
-                                      : ""));
+            leftAside->push_back("'" + name + "'");
             continue;
         }
         if (named.count(key))
@@ -190,47 +232,83 @@ std::optional<String> ReadHeader(const String& source, const sTableRow& row, sHe
         return Located(source, row.line) +
                "the header row has no column for the right answer (correct, or Correct answer); the columns are " +
                acceptedColumns;
+    // Beside numbered or lettered answers, a "Wrong" column is something
+    // else (a count of wrong answers, say): the answers are the columns.
+    if (!header->answerColumns.empty() && !header->wrongColumns.empty()) {
+        for (const sTableCell& cell : row.cells)
+            if (RoleOfColumn(TrimSpace(cell.text)).role == ColumnRole::Wrong)
+                leftAside->push_back("'" + TrimSpace(cell.text) + "' (the answers are in the answer columns)");
+        header->wrongColumns.clear();
+    }
     return std::nullopt;
+}
+
+} // namespace
+
+namespace {
+
+sColumnRole RoleOfKey(const String& key)
+{
+    if (key == "question" || key == "questiontext") return {ColumnRole::Question};
+    if (key == "correct" || key == "correctanswer" || key == "correctanswers" || key == "rightanswer")
+        return {ColumnRole::Correct};
+    if (key == "picture") return {ColumnRole::Picture};
+    for (std::string_view prefix : {"answer", "option", "choice"})
+        if (const int number = NumberAfter(key, prefix); number >= 1) return {ColumnRole::Answer, number};
+    if (const int letter = OptionLetter(key)) return {ColumnRole::Answer, letter, true};
+    for (std::string_view prefix : {"wronganswer", "incorrectanswer", "wrong", "incorrect", "distractor"}) {
+        if (key == prefix) return {ColumnRole::Wrong, 1};
+        if (const int number = NumberAfter(key, prefix); number >= 1) return {ColumnRole::Wrong, number};
+    }
+    return {};
 }
 
 } // namespace
 
 sColumnRole RoleOfColumn(std::string_view header)
 {
-    const String key = ColumnKey(header);
-    if (key == "question" || key == "questiontext") return {ColumnRole::Question};
-    if (key == "correct" || key == "correctanswer" || key == "correctanswers" || key == "rightanswer")
-        return {ColumnRole::Correct};
-    if (key == "picture") return {ColumnRole::Picture};
-    if (key.starts_with("answer") && key.size() > 6 && key.size() <= 9 &&
-        key.find_first_not_of("0123456789", 6) == String::npos) {
-        const int number = std::stoi(key.substr(6));
-        if (number >= 1) return {ColumnRole::Answer, number};
-    }
-    return {};
+    // "Answer (3)" is answer 3, but "Question (1)" still the question.
+    const sColumnRole numbered = RoleOfKey(ColumnKey(header, true));
+    return numbered.role != ColumnRole::Unused ? numbered : RoleOfKey(ColumnKey(header));
 }
 
 std::optional<size_t> FindHeaderRow(const std::vector<sTableRow>& rows)
 {
     for (size_t i = 0; i < rows.size(); ++i) {
-        bool question = false;
-        int answers = 0;
+        bool question = false, correct = false;
+        int answers = 0, wrongs = 0;
         for (const sTableCell& cell : rows[i].cells) {
             const sColumnRole role = RoleOfColumn(cell.text);
             question = question || role.role == ColumnRole::Question;
-            if (role.role == ColumnRole::Answer && role.answer <= maxAnswers) ++answers;
+            correct = correct || role.role == ColumnRole::Correct;
+            if (role.role == ColumnRole::Answer) ++answers;
+            if (role.role == ColumnRole::Wrong) ++wrongs;
         }
-        if (question && answers >= 2) return i;
+        if (question && (answers >= 2 || (correct && wrongs >= 1))) return i;
     }
     return std::nullopt;
 }
 
-sRightAnswer ReadRightAnswer(std::string_view correct, const std::vector<String>& answers)
+sRightAnswer ReadRightAnswer(std::string_view correct, const std::vector<String>& answers, bool lettered)
 {
     const String text = Compared(correct);
     const String range = "1 to " + std::to_string(answers.size());
     if (text.empty()) return Refused("it names no right answer: its correct cell is empty");
     const std::vector<int> written = AnswersWritten(text, answers);
+    // In a lettered layout one letter ("b", "Option B") names its option;
+    // only a longer text is matched against the options' texts.
+    if (const int letter = lettered ? OptionLetter(ColumnKey(text)) : 0) {
+        const String last(1, char('A' + answers.size() - 1));
+        if (size_t(letter) > answers.size())
+            return Refused("correct is '" + text + "', but the row has options A to " + last);
+        sRightAnswer right = Taken(letter - 1);
+        for (int other : written)
+            if (other != right.index)
+                right.note = "the right answer " + text + " is taken as option " + String(1, char('A' + letter - 1)) +
+                             " ('" + Compared(answers[size_t(right.index)]) + "'), not as option " +
+                             String(1, char('A' + other)) + ", which is written '" + text + "'";
+        return right;
+    }
     if (const auto number = WholeNumber(text)) {
         if (*number >= 1 && size_t(*number) <= answers.size()) {
             sRightAnswer right = Taken(*number - 1);
@@ -259,6 +337,17 @@ sRightAnswer ReadRightAnswer(std::string_view correct, const std::vector<String>
                    ") nor one of the answers");
 }
 
+String FirstRowHolds(const std::vector<sTableRow>& rows, bool csv)
+{
+    const auto first = std::find_if(rows.begin(), rows.end(), [](const sTableRow& row) { return !IsBlank(row); });
+    if (first == rows.end()) return "";
+    String cells;
+    for (const sTableCell& cell : first->cells)
+        if (!TrimSpace(cell.text).empty() && cells.size() < 200)
+            cells += (cells.empty() ? "'" : ", '") + TrimSpace(cell.text) + "'";
+    return String("the first ") + (csv ? "line" : "row") + ", " + std::to_string(first->line) + ", holds " + cells;
+}
+
 std::optional<String> ReadTableQuestions(const String& source, bool csv, const std::vector<sTableRow>& rows,
                                          std::vector<sRawQuestion>* questions, std::vector<String>* notes)
 {
@@ -266,15 +355,10 @@ std::optional<String> ReadTableQuestions(const String& source, bool csv, const s
     const std::optional<size_t> headerIndex = FindHeaderRow(rows);
     const char* lines = csv ? "lines" : "rows";
     if (!headerIndex) {
-        const auto first = std::find_if(rows.begin(), rows.end(), [](const sTableRow& row) { return !IsBlank(row); });
-        if (first == rows.end()) return source + ": holds no questions";
-        String cells;
-        for (const sTableCell& cell : first->cells)
-            if (!TrimSpace(cell.text).empty() && cells.size() < 200)
-                cells += (cells.empty() ? "'" : ", '") + TrimSpace(cell.text) + "'";
+        const String first = FirstRowHolds(rows, csv);
+        if (first.empty()) return source + ": holds no questions";
         return source + ": no row is a header row that names a question column and two answer columns; the " +
-               "columns are " + acceptedColumns + " (the first " + (csv ? "line" : "row") + ", " +
-               std::to_string(first->line) + ", holds " + cells + ")";
+               "columns are " + acceptedColumns + " (" + first + ")";
     }
     const sTableRow& headerRow = rows[*headerIndex];
     sHeader header;
@@ -320,6 +404,17 @@ std::optional<String> ReadTableQuestions(const String& source, bool csv, const s
                 if (extra.column >= header.width && !TrimSpace(extra.text).empty() && !question.problem)
                     question.problem = "it has " + std::to_string(row->cells.back().column + 1) +
                                        " fields; the header row names " + std::to_string(header.width);
+        const bool rightAndWrong = !header.wrongColumns.empty();
+        if (rightAndWrong) {
+            // The right answer first: the game deals the answers in an
+            // order of its own each time it asks.
+            const String& right = cell(header.correctColumn);
+            if (TrimSpace(right).empty() && !question.problem)
+                question.problem = "it names no right answer: its correct answer cell is empty";
+            question.answers.push_back(right);
+            for (const auto& [number, column] : header.wrongColumns)
+                if (!TrimSpace(cell(column)).empty()) question.answers.push_back(cell(column));
+        }
         int gap = 0;
         for (const auto& [number, column] : header.answerColumns) {
             const String& answer = cell(column);
@@ -328,16 +423,20 @@ std::optional<String> ReadTableQuestions(const String& source, bool csv, const s
                 continue;
             }
             if (gap && !question.problem)
-                question.problem = "answer " + std::to_string(gap) + " is empty, but answer " +
-                                   std::to_string(number) + " is not";
+                question.problem = AnswerName(gap, header.lettered) + " is empty, but " +
+                                   AnswerName(number, header.lettered) + " is not";
             question.answers.push_back(answer);
         }
         if (!question.problem && TrimSpace(question.text).empty()) question.problem = "it has no question";
         if (!question.problem && question.answers.size() < 2)
             question.problem = "it has " + String(question.answers.empty() ? "no answer" : "only one answer") +
                                "; a question needs 2 to " + std::to_string(maxAnswers);
-        if (!question.problem) {
-            const sRightAnswer right = ReadRightAnswer(cell(header.correctColumn), question.answers);
+        if (!question.problem && question.answers.size() > size_t(maxAnswers))
+            question.problem = "it has " + std::to_string(question.answers.size()) +
+                               " answers; a question has 2 to " + std::to_string(maxAnswers);
+        if (!question.problem && !rightAndWrong) {
+            const sRightAnswer right =
+                ReadRightAnswer(cell(header.correctColumn), question.answers, header.lettered);
             question.correct = right.index;
             question.problem = right.problem;
             question.note = right.note;

@@ -26,6 +26,7 @@ struct sSheet {
     String format;               // "xlsx" or "ods"
     String name;                 // of the sheet read
     std::vector<String> names;   // of all its sheets, in order
+    std::vector<bool> hidden;    // by sheet: hidden, which is not read unless wanted
     std::vector<sTableRow> rows; // the rows with something in them
 };
 
@@ -36,8 +37,8 @@ bool LooksLikeZip(std::span<const uint8_t> bytes);
 std::optional<String> CompoundFileFault(std::span<const uint8_t> bytes);
 
 // The sheet named `wanted` (matched without regard to case when no name
-// matches exactly), or the first one, of an .xlsx or .ods file; or why it
-// cannot be read.
+// matches exactly), or the first one that is not hidden, of an .xlsx or
+// .ods file; or why it cannot be read.
 std::optional<String> ReadSpreadsheet(std::span<const uint8_t> bytes, const String& wanted, sSheet* sheet);
 
 // The XML parts by themselves, as the readers above take them.

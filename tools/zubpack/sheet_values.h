@@ -1,7 +1,12 @@
-// A spreadsheet's stored numbers written as the sheet shows them: whole
-// numbers without a decimal point, other numbers to the 15 significant
-// digits a spreadsheet keeps, percentages with their sign, dates and times
-// in ISO form. A number's format code only decides which of these it is.
+// A spreadsheet's stored numbers written as the sheet shows them, by the
+// cell's number format: its sections (positive; negative; zero), digit
+// placeholders (0 # ?), thousands separators and scaling commas, decimals,
+// percentages, scientific notation, literal text ("kg", \x, currency tags
+// such as [$€-407]), and dates and times by their letters (d m y h s,
+// AM/PM, [h] for elapsed hours). The separators are always en-US ones (1,234.50)
+// and names of months and days English; colours and locale tags show
+// nothing. "General" writes whole numbers without a decimal point and other
+// numbers to the 15 significant digits a spreadsheet keeps.
 #pragma once
 
 #include <string>
@@ -9,24 +14,21 @@
 
 using String = std::string;
 
-enum class NumberShown { General, Percent, Date, Time, DateTime };
-
+// A number format by its code, as an .xlsx styles part writes it.
 struct sNumberFormat {
-    NumberShown shown = NumberShown::General;
-    int decimals = 0;   // of a percentage
+    String code = "General";
 };
 
-// What a format code shows: "0.0%" a percentage with one decimal,
-// "dd/mm/yyyy" a date, "h:mm" a time; anything else, and the parts in
-// quotes or brackets, counts as a plain number.
-sNumberFormat FormatOfCode(std::string_view code);
-// The formats an .xlsx file numbers 0 to 49 without writing their codes.
+// The formats an .xlsx file numbers 0 to 49 without writing their codes, in
+// their en-US forms, except the short date (14), the system's own, which is
+// YYYY-MM-DD here: '/' cannot stand in a question file's text.
 sNumberFormat BuiltInFormat(int id);
 
 // The number `value` in `format`. A date counts days from the sheet's epoch:
 // 1899-12-30 (with the 29 February 1900 that spreadsheets count), or
-// 1904-01-01 for `date1904` sheets.
-String ShownNumber(double value, sNumberFormat format, bool date1904 = false);
+// 1904-01-01 for `date1904` sheets; a date before the first or after the
+// last day a sheet has is shown as the number it is.
+String ShownNumber(double value, const sNumberFormat& format, bool date1904 = false);
 
 // A number as stored in the XML ("2", "0.1", "1.5E-3"); false when `text`
 // is not one.

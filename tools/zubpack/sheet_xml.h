@@ -37,6 +37,9 @@ inline pugi::xml_attribute AttributeNamed(const pugi::xml_node& node, std::strin
     return {};
 }
 
+// What a message on a damaged file ends with.
+inline constexpr const char* damagedFileAdvice = "; save it again from the spreadsheet, or use a backup";
+
 // Parses `xml` (white space in text kept), or says what is wrong with it.
 inline std::optional<String> ParseSheetXml(std::string_view xml, const String& part, pugi::xml_document* document)
 {
@@ -44,5 +47,5 @@ inline std::optional<String> ParseSheetXml(std::string_view xml, const String& p
         document->load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata);
     if (result) return std::nullopt;
     return "its part " + part + " is not well-formed XML (" + result.description() + " at byte " +
-           std::to_string(result.offset) + ")";
+           std::to_string(result.offset) + ")" + damagedFileAdvice;
 }

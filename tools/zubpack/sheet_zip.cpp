@@ -2,6 +2,8 @@
 
 #include <zip.h>
 
+#include "sheet_xml.h"
+
 sSheetZip::~sSheetZip()
 {
     if (archive) zip_discard(archive);
@@ -41,8 +43,9 @@ std::optional<String> OpenSheetZip(std::span<const uint8_t> bytes, sSheetZip* co
     zip_error_fini(&error);
     if (container->archive) return std::nullopt;
     if (code == ZIP_ER_NOZIP || code == ZIP_ER_EOF)
-        return String("the file is damaged or cut short: its zip container has no directory at the end");
-    if (code == ZIP_ER_INCONS) return String("the file is damaged: its zip container does not hold together");
+        return String("the file is damaged or cut short: its zip container has no directory at the end") +
+               damagedFileAdvice;
+    if (code == ZIP_ER_INCONS) return String("the file is damaged: its zip container does not hold together") + damagedFileAdvice;
     return "the file cannot be read as a zip container: " + ZipErrorText(code);
 }
 
@@ -67,7 +70,7 @@ std::optional<String> ReadSheetPart(const sSheetZip& container, const String& na
     if ((stat.valid & ZIP_STAT_SIZE) && stat.size > maxSheetPartSize) return tooLarge;
 
     zip_file_t* file = zip_fopen_index(container.archive, zip_uint64_t(index), 0);
-    if (!file) return part + " cannot be unpacked: " + zip_strerror(container.archive);
+    if (!file) return part + " cannot be unpacked: " + zip_strerror(container.archive) + damagedFileAdvice;
     // The size in the directory may lie: the reading stops at the limit
     // whatever it says.
     char chunk[65536];
@@ -75,7 +78,7 @@ std::optional<String> ReadSheetPart(const sSheetZip& container, const String& na
     for (;;) {
         const zip_int64_t got = zip_fread(file, chunk, sizeof chunk);
         if (got < 0) {
-            fault = part + " is damaged: " + zip_file_strerror(file);
+            fault = part + " is damaged: " + zip_file_strerror(file) + damagedFileAdvice;
             break;
         }
         if (got == 0) break;

@@ -38,33 +38,46 @@ bool ReadWholeFile(const String& path, std::vector<uint8_t>* bytes, String* erro
     return true;
 }
 
-bool WriteWholeFile(const String& path, const std::vector<uint8_t>& bytes, String* error)
+bool WriteTemporaryFile(const String& path, const std::vector<uint8_t>& bytes, String* temporary, String* error)
 {
     // A fresh file of a name of its own, made only where no file or link is,
     // so nothing is ever written through a link left in place.
     std::random_device random;
-    String temporary;
     FILE* file = nullptr;
     for (int attempt = 0; !file && attempt < 100; ++attempt) {
         char suffix[16];
         std::snprintf(suffix, sizeof suffix, ".zubpack-%06x", unsigned(random()) & 0xFFFFFFu);
-        temporary = path + suffix;
-        file = PlatCreateNewFile(temporary);
+        *temporary = path + suffix;
+        file = PlatCreateNewFile(*temporary);
         if (!file && errno != EEXIST) break;
     }
     if (!file) {
         *error = path + ": " + std::strerror(errno);
         return false;
     }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    // An empty file has no data pointer to hand to fwrite.
+    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     ok = std::fclose(file) == 0 && ok;
-    String reason = ok ? "" : std::strerror(errno);
-    if (ok && !PlatReplaceFile(temporary, path, &reason)) ok = false;
     if (!ok) {
-        *error = path + ": " + reason;
-        PlatRemoveFile(temporary);
+        *error = path + ": " + std::strerror(errno);
+        PlatRemoveFile(*temporary);
     }
     return ok;
+}
+
+bool PlaceTemporaryFile(const String& temporary, const String& path, String* error)
+{
+    String reason;
+    if (PlatReplaceFile(temporary, path, &reason)) return true;
+    *error = path + ": " + reason;
+    PlatRemoveFile(temporary);
+    return false;
+}
+
+bool WriteWholeFile(const String& path, const std::vector<uint8_t>& bytes, String* error)
+{
+    String temporary;
+    return WriteTemporaryFile(path, bytes, &temporary, error) && PlaceTemporaryFile(temporary, path, error);
 }
 
 bool ShowProgress() { return PlatIsTerminal(stderr); }

@@ -128,7 +128,7 @@ bool ParseReference(std::string_view reference, int* column, int* row)
     return true;
 }
 
-String Damaged(const String& what) { return "its sheet is damaged: " + what; }
+String Damaged(const String& what) { return "its sheet is damaged: " + what + damagedFileAdvice; }
 
 std::optional<String> CellValue(const pugi::xml_node& cell, const String& reference,
                                const std::vector<String>& sharedStrings, const sXlsxStyles& styles, String* text)
@@ -155,7 +155,8 @@ std::optional<String> CellValue(const pugi::xml_node& cell, const String& refere
     } else {
         double value = 0;
         const size_t style = AttributeNamed(cell, "s").as_uint();
-        const sNumberFormat format = style < styles.formats.size() ? styles.formats[style] : sNumberFormat{};
+        static const sNumberFormat general;
+        const sNumberFormat& format = style < styles.formats.size() ? styles.formats[style] : general;
         *text = ParseStoredNumber(stored, &value) ? ShownNumber(value, format, styles.date1904) : stored;
     }
     return std::nullopt;
@@ -210,7 +211,7 @@ std::optional<String> ReadXlsxStyles(std::string_view xml, sXlsxStyles* styles)
     std::map<unsigned, sNumberFormat> custom;
     for (pugi::xml_node format : ChildNamed(sheet, "numFmts").children())
         if (LocalName(format) == "numFmt")
-            custom[AttributeNamed(format, "numFmtId").as_uint()] = FormatOfCode(AttributeNamed(format, "formatCode").value());
+            custom[AttributeNamed(format, "numFmtId").as_uint()] = {AttributeNamed(format, "formatCode").value()};
     for (pugi::xml_node style : ChildNamed(sheet, "cellXfs").children()) {
         if (LocalName(style) != "xf") continue;
         const unsigned id = AttributeNamed(style, "numFmtId").as_uint();
@@ -304,20 +305,23 @@ std::optional<String> ReadXlsx(const sSheetZip& zip, const String& wanted, sShee
     const sRelationship* chosen = nullptr;
     for (int exact = 1; exact >= 0 && !chosen; --exact) {
         sheet->names.clear();
+        sheet->hidden.clear();
         for (pugi::xml_node node : ChildNamed(workbook, "sheets").children()) {
             if (LocalName(node) != "sheet") continue;
             const String name = node.attribute("name").value();
-            sheet->names.push_back(name);
             const auto found = parts.find(AttributeNamed(node, "id").value());
             const sRelationship* part = found == parts.end() ? nullptr : &found->second;
             const String state = node.attribute("state").value();
+            const bool shown = part && part->type == "worksheet" && state != "hidden" && state != "veryHidden";
+            sheet->names.push_back(name);
+            sheet->hidden.push_back(state == "hidden" || state == "veryHidden");
             bool take = false;
             if (!wanted.empty()) {
-                take = exact ? name == wanted : LowerAscii(name) == LowerAscii(wanted);
+                take = exact ? name == wanted : FoldCase(name) == FoldCase(wanted);
                 if (take && (!part || part->type != "worksheet"))
                     return "its sheet '" + PrintableName(name) + "' is a chart or dialog, not a sheet of cells";
             } else {
-                take = part && part->type == "worksheet" && state != "hidden" && state != "veryHidden";
+                take = shown;
             }
             if (take && !chosen) {
                 chosen = part;

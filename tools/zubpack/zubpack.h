@@ -29,6 +29,11 @@ bool ReadWholeFile(const String& path, std::vector<uint8_t>* bytes, String* erro
 // Writes through a temporary file in the same folder and renames it into
 // place, so a failed write leaves no half file.
 bool WriteWholeFile(const String& path, const std::vector<uint8_t>& bytes, String* error);
+// The two steps of WriteWholeFile: a new file beside `path` (its name in
+// `temporary`), then that file put in place of `path` in one step; each
+// removes the temporary file when it fails.
+bool WriteTemporaryFile(const String& path, const std::vector<uint8_t>& bytes, String* temporary, String* error);
+bool PlaceTemporaryFile(const String& temporary, const String& path, String* error);
 
 // True when standard error is a terminal, where progress lines belong.
 bool ShowProgress();
