@@ -18,6 +18,7 @@
 
 #include "base/demo_sys.h"
 #include "game/game_context.h"
+#include "game/game_frame.h"
 #include "game/game_startup.h"
 #include "game/game_turn.h"
 #include "gfx/font.h"

@@ -32,7 +32,7 @@ using Bytes = std::vector<uint8_t>;
 Bytes StockEntry(const fs::path& archive, const char* name)
 {
     sDemoLib* lib = VD_OpenLib(new sDemoLib, archive.string());
-    currentArchive = nullptr;
+    VD_MakeArchiveCurrent(nullptr);
     for (int i = 0; i < lib->entryCount; ++i)
         if (VD_SameNameIgnoringCase(lib->directory[i].name, name)) {
             sMemFile file = VD_UnpackEntry(lib, i);

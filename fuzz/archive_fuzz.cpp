@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::fwrite(data, 1, size, file);
     std::fclose(file);
 
-    currentArchive = nullptr;
+    VD_MakeArchiveCurrent(nullptr);
     try {
         VD_OpenLib(&lib, ArchivePath());
     } catch (const FuzzFatal&) {
@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     if (demoLog.logLength > (1u << 20)) LogClear();
-    currentArchive = nullptr;
+    VD_MakeArchiveCurrent(nullptr);
     ReleaseArchive();
     return 0;
 }

@@ -38,10 +38,11 @@
 #include "fuzz_support.h"
 #include "game/category.h"
 #include "game/game_context.h"
+#include "game/game_frame.h"
 #include "game/game_random.h"
 #include "game/game_turn.h"
 #include "game/high_scores.h"
-#include "game/menu.h"
+#include "game/main_menu.h"
 #include "game/rank_file.h"
 #include "gfx/font.h"
 #include "platform/platform_null.h"
@@ -224,7 +225,7 @@ void Reset(uint32_t startTime)
     nullPlatform.ticks = startTime;
     demoSys.showFps = false;
     quitRequested = false;
-    currentArchive = interface;
+    VD_MakeArchiveCurrent(interface);
     if (demoLog.logLength > (1u << 20)) LogClear();
 }
 

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/questions.h"
+#include "game/question_file.h"
 #include "game_text.h"
 #include "gfx/font.h"
 #include "question_source.h"

@@ -20,7 +20,8 @@
 #include "fuzz_support.h"
 #include "game/category.h"
 #include "game/game_random.h"
-#include "game/questions.h"
+#include "game/question_file.h"
+#include "game/question_pool.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     category.hiddenMode = size % 2 == 1;
     category.gameInfoPicture.assign(size_t(questionPictureSize) * questionPictureSize, 0);
     category.questionPicture.assign(size_t(questionPictureSize) * questionPictureSize, 0);
-    currentArchive = &pictures;
+    VD_MakeArchiveCurrent(&pictures);
     randomSeed = 1;
     try {
         LoadQuestions(&category);

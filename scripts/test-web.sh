@@ -3,7 +3,9 @@
 # test (tests/web/play_web_test.sh) in the system's chromium, headless,
 # driven by playwright-core, which npm installs from tests/web/package.json
 # into build-web/node. The Linux build of scripts/test.sh, when there, gives
-# the content tools, the stock content and screen_places.
+# the content tools, the stock content and the test programs screen_places
+# and game_rules (built otherwise in build-web/host, which needs the test
+# set-up: bash scripts/setup.sh).
 #
 # usage: test-web.sh
 set -euo pipefail
@@ -27,14 +29,14 @@ if [ "$installed" != "$wanted" ]; then
   (cd "$node_folder" && npm install --no-save --no-package-lock --ignore-scripts)
 fi
 
-# The places the game draws at, from its layout: the Linux build's
-# screen_places, or the same program built here.
-screen_places=$host/screen_places
-if [ ! -x "$screen_places" ]; then
-  screen_places=build-web/screen_places
-  c++ -std=c++20 -Isrc tests/support/screen_places.cpp -o "$screen_places"
+# The places the game draws at and its rules (dealing, the rank file), from
+# the game's own code: the test programs of the Linux build, built here in
+# the host build when it has no tests.
+if [ ! -x "$host/tests/screen_places" ] || [ ! -x "$host/tests/game_rules" ]; then
+  cmake -S . -B "$host" -DZUB_TESTS=ON >/dev/null
+  cmake --build "$host" -j"${ZUB_JOBS:-$(nproc)}" --target screen_places game_rules
 fi
 
 echo "== the game in the browser"
 bash tests/web/play_web_test.sh build-web/dist build-web/stock "$node_folder" "$host/zubpack" \
-  "$screen_places" build-web/web-test
+  "$host/tests/screen_places" "$host/tests/game_rules" build-web/web-test

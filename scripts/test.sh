@@ -44,6 +44,9 @@ trap '[ "$checked" = 1 ] || leftovers >&2 || true' EXIT
 # (a server resetting when its last client leaves turns away those that come meanwhile).
 xvfb() { xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" "$@"; }
 
+step "layers: every include of src/ keeps to the layer table of docs/ARCHITECTURE.md"
+bash scripts/check-layers.sh
+
 step "build"
 # The options on: a build folder that scripts/play.sh configured has them off.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUB_TESTS=ON -DZUB_BENCH=ON

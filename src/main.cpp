@@ -6,6 +6,7 @@
 #include "base/demo_sys.h"
 #include "diag/log.h"
 #include "game/game_context.h"
+#include "game/game_frame.h"
 #include "game/game_startup.h"
 #include "game/play_folder.h"
 #include "gfx/pixels.h"

@@ -11,6 +11,7 @@
 #include "diag/log.h"
 #include "diag/monitor.h"
 #include "shell/demo_init.h"
+#include "shell/demo_time.h"
 #include "shell/keyboard.h"
 #include "shell/message_pump.h"
 #include "video/video.h"

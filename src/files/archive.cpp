@@ -16,6 +16,11 @@
 
 sDemoLib* currentArchive = nullptr;
 
+void VD_MakeArchiveCurrent(sDemoLib* lib)
+{
+    currentArchive = lib;
+}
+
 namespace {
 
 struct FileCloser {

@@ -35,7 +35,27 @@ struct sDemoLib {
 };
 
 // The archive lookups search; null until the first archive is opened.
+// Outside the file layer it changes only through the two below.
 extern sDemoLib* currentArchive;
+
+// Makes an archive the current one for good (null: lookups read the disk
+// only). The game makes its interface archive current again with it once
+// the categories are loaded.
+void VD_MakeArchiveCurrent(sDemoLib* lib);
+
+// Makes an archive current for a while: `lib` from construction on, and the
+// one current before it again when the scope ends, however it ends (a fatal
+// error that a test or fuzz hook turns into an exception too).
+class sCurrentArchiveScope {
+public:
+    explicit sCurrentArchiveScope(sDemoLib* lib) : previous(currentArchive) { currentArchive = lib; }
+    ~sCurrentArchiveScope() { currentArchive = previous; }
+    sCurrentArchiveScope(const sCurrentArchiveScope&) = delete;
+    sCurrentArchiveScope& operator=(const sCurrentArchiveScope&) = delete;
+
+private:
+    sDemoLib* previous;
+};
 
 // Opens and preloads an archive, makes it current and returns it. A file
 // that cannot be opened or is damaged is a fatal error.

@@ -7,6 +7,7 @@
 #include "diag/log.h"
 #include "game/category.h"
 #include "game/game_context.h"
+#include "game/screen_picture.h"
 #include "platform/platform_files.h"
 
 const std::array<sRank, rankCount> defaultRanks = {{
@@ -97,5 +98,5 @@ void InitCategories(sGameContext* context)
         LogPrint("!!![ZUBMENU] %s", message);
     }
     context->currentCategory = 0;
-    currentArchive = context->archive;
+    VD_MakeArchiveCurrent(context->archive);
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "files/archive.h"
-#include "game/questions.h"
+#include "game/question_file.h"
 #include "game/rank_file.h"
 #include "game/screen_layout.h"
 #include "gfx/pixels.h"

@@ -1,25 +1,11 @@
-#include <memory>
+#include "game/game_context.h"
 
 #include "diag/log.h"
 #include "game/category.h"
-#include "game/game_context.h"
 #include "game/game_turn.h"
 #include "game/screen_layout.h"
-#include "gfx/picture.h"
+#include "game/screen_picture.h"
 #include "sound/sound.h"
-
-void LoadScreenPicture(const String& name, Pixel* destination, int width, int height)
-{
-    std::unique_ptr<Pixel[]> picture(DemoLoadPicture(name, width, height));
-    DemoFlipCopy(picture.get(), destination, width, height);
-}
-
-std::vector<Pixel> LoadScreenPicture(const String& name, int width, int height)
-{
-    std::vector<Pixel> pixels(size_t(width) * height);
-    LoadScreenPicture(name, pixels.data(), width, height);
-    return pixels;
-}
 
 sGameContext* InitGameContext(sGameContext* context, Pixel* screen, sDemoLib* archive, bool hiddenMode)
 {

@@ -41,18 +41,9 @@ struct sGameContext {
     std::vector<Pixel> categoryPicture;   // 640 x 480
     bool redraw = false;
     int32_t menuItem = 0;
-    int32_t screenState = ScreenMenu;
+    ScreenState screenState = ScreenMenu;
     int moveSample = 0, selectSample = 0, typeSample = 0, backSample = 0;
     String playerName;
 };
 
 sGameContext* InitGameContext(sGameContext* context, Pixel* screen, sDemoLib* archive, bool hiddenMode);
-// One frame: the current screen's handler, then one pump-and-present step.
-// Each screen's handler is declared with its screen: menu.h, game_turn.h,
-// high_scores.h.
-void GameFrame(sGameContext* context);
-
-// Loads a picture that must be width x height into a new screen-order buffer,
-// or into the given one.
-std::vector<Pixel> LoadScreenPicture(const String& name, int width, int height);
-void LoadScreenPicture(const String& name, Pixel* destination, int width, int height);

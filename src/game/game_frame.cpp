@@ -1,9 +1,11 @@
+#include "game/game_frame.h"
+
 #include "base/demo_sys.h"
 #include "diag/log.h"
 #include "game/game_context.h"
 #include "game/game_turn.h"
 #include "game/high_scores.h"
-#include "game/menu.h"
+#include "game/main_menu.h"
 #include "shell/keyboard.h"
 #include "shell/message_pump.h"
 

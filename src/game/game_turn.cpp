@@ -4,26 +4,23 @@
 
 #include "diag/log.h"
 #include "game/category.h"
-#include "game/game_context.h"
+#include "game/question_screen.h"
 #include "game/screen_layout.h"
+#include "game/screen_picture.h"
+#include "game/timer_bar.h"
 #include "gfx/font.h"
+#include "shell/demo_time.h"
 #include "shell/keyboard.h"
 #include "sound/sound.h"
 
 namespace {
 
-// Points for a right answer: those of the timer band the bar's top is in
-// (5, 4, 3 or 1), 0 from ten seconds on (only hidden mode gets there).
-int PointsFor(uint32_t elapsed)
+// The time left is counted in whole hundredths of a second: a question
+// times out once less than one is left, at questionTime - 9 ms.
+bool QuestionTimedOut(uint32_t elapsed)
 {
-    // The bar's lines left, one for every 25 ms.
-    const float t = float((double(questionTime) - double(elapsed)) * 0.04);
-    int bandBottom = timerBarHeight;
-    for (int band = 0; band < timerBandCount; ++band) {
-        bandBottom -= timerBandHeights[band];
-        if (t > bandBottom) return timerBandPoints[band];
-    }
-    return 0;
+    constexpr int64_t msPerCount = 10;
+    return (int64_t(questionTime) - int64_t(elapsed)) / msPerCount <= 0;
 }
 
 // Past the tenth question the game is over (hidden mode has no end).
@@ -66,11 +63,12 @@ void StartNewGame(sGame* game)
 
 void NextQuestion(sGame* game)
 {
-    sDemoLib* remembered = currentArchive;
-    currentArchive = game->category->archive;
-    game->question = PrepareQuestion(game->category);
+    {
+        // A picture question's picture is looked up in its category's archive.
+        const sCurrentArchiveScope categoryArchive(game->category->archive);
+        game->question = PrepareQuestion(game->category);
+    }
     game->redraw = true;
-    currentArchive = remembered;
     ++game->questionNumber;
     game->barPosition = 0;
     game->questionStartTime = DemoTime();
@@ -84,7 +82,7 @@ void AnswerQuestion(sGame* game, int slot)
         NextQuestion(game);
         return;
     }
-    game->score += PointsFor(DemoTime() - game->questionStartTime);
+    game->score += TimerBarPoints(DemoTime() - game->questionStartTime);
     DemoSoundPlaySample(game->correctSample);
     NextQuestion(game);
 }
@@ -99,14 +97,13 @@ int GameTurnFrame(sGame* game, sCategory* category, int leaveSample)
     if (game->redraw) {
         game->redraw = false;
         DemoCopyScreen(game->screen, game->background.data());
-        DrawTimerBar(game);
-        DrawQuestionScreen(game);
+        DrawTimerBar(game->screen);
+        DrawQuestionScreen(game->screen, game->question, &game->textBuffer);
     }
     DrawScore(game);
-    UpdateTimerBar(game);
+    game->barPosition = UpdateTimerBar(game->screen, DemoTime() - game->questionStartTime, game->barPosition);
 
-    const int64_t remaining = (int64_t(questionTime) - int64_t(DemoTime() - game->questionStartTime)) / 10;
-    if (!game->hiddenMode && remaining <= 0) {
+    if (!game->hiddenMode && QuestionTimedOut(DemoTime() - game->questionStartTime)) {
         DemoSoundPlaySample(game->wrongSample);
         NextQuestion(game);
         // The tenth question timed out: the next frame ends the game as after
@@ -117,7 +114,7 @@ int GameTurnFrame(sGame* game, sCategory* category, int leaveSample)
 
     if (DemoKeyWaiting()) {
         const int key = DemoGetKey();
-        if (key >= '1' && key <= '4') {
+        if (key >= '1' && key < '1' + shownAnswers) {
             AnswerQuestion(game, key - '1');
         } else if (key == VK_ESCAPE) {
             DemoSoundPlaySample(leaveSample);

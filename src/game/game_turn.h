@@ -1,20 +1,17 @@
-// The running game: ten questions of the current category, each against a
-// ten-second timer bar, answered with the keys 1 to 4.
+// The running game: ten questions of the current category, each against the
+// timer bar (timer_bar.h), answered with the keys from 1 on (question_pool.h).
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "game/questions.h"
-#include "game/screen_layout.h"
+#include "game/question_pool.h"
+#include "game/timer_bar.h"
 #include "gfx/pixels.h"
 
 struct sCategory;
 
 constexpr int questionsPerGame = 10;
-constexpr int32_t questionTime = 10000;   // milliseconds
-// The timer bar (see the screen layout) loses one line every 25 ms.
-constexpr uint32_t msPerBarLine = 25;
 
 struct sGame {
     bool hiddenMode = false;      // no time-out and no end after ten questions
@@ -45,6 +42,3 @@ void StartNewGame(sGame* game);
 // and starts its timer.
 void NextQuestion(sGame* game);
 void AnswerQuestion(sGame* game, int slot);
-void DrawQuestionScreen(sGame* game);
-void DrawTimerBar(sGame* game);
-void UpdateTimerBar(sGame* game);

@@ -5,7 +5,7 @@
 
 #include "base/demo_sys.h"
 #include "game/category.h"
-#include "game/questions.h"
+#include "game/question_file.h"
 
 namespace {
 

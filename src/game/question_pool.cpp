@@ -1,10 +1,11 @@
+#include "game/question_pool.h"
+
 #include <algorithm>
 
 #include "base/demo_sys.h"
 #include "game/category.h"
-#include "game/game_context.h"
 #include "game/game_random.h"
-#include "game/questions.h"
+#include "game/screen_picture.h"
 
 namespace {
 

@@ -1,40 +1,40 @@
+#include "game/question_screen.h"
+
 #include <algorithm>
 
 #include "diag/log.h"
-#include "game/game_turn.h"
 #include "game/screen_layout.h"
 #include "gfx/font.h"
 
 namespace {
 
-void ClearText(sGame* game)
+void ClearText(std::vector<Pixel>* textBuffer)
 {
-    std::fill(game->textBuffer.begin(), game->textBuffer.end(), 0);
-    DemoSetTextTarget(game->textBuffer.data(), gameTextWidth, gameTextHeight);
+    std::fill(textBuffer->begin(), textBuffer->end(), 0);
+    DemoSetTextTarget(textBuffer->data(), gameTextWidth, gameTextHeight);
 }
 
 } // namespace
 
-void DrawQuestionScreen(sGame* game)
+void DrawQuestionScreen(Pixel* screen, const sRetrivedQuestion& question, std::vector<Pixel>* textBuffer)
 {
     LogPrint("preparing question");
-    const sRetrivedQuestion& question = game->question;
-    ClearText(game);
+    ClearText(textBuffer);
     DemoPrintf("%s", question.text.c_str());
-    DemoBlitToScreen(game->screen, questionTextBox.x, questionTextBox.y, game->textBuffer.data(),
+    DemoBlitToScreen(screen, questionTextBox.x, questionTextBox.y, textBuffer->data(),
                      questionTextBox.width, questionTextBox.height);
 
-    ClearText(game);
+    ClearText(textBuffer);
     for (int i = 0; i < question.answerCount; ++i) {
         DemoPrintf("%d.", i + 1);
         DemoSetTextX(answerTextX);
         DemoPrintf("%s", question.answers[i].c_str());
         DemoNewLine();
     }
-    DemoBlitToScreen(game->screen, answersBox.x, answersBox.y, game->textBuffer.data(), answersBox.width,
+    DemoBlitToScreen(screen, answersBox.x, answersBox.y, textBuffer->data(), answersBox.width,
                      answersBox.height);
 
-    DemoBlitScreenOrder(game->screen, questionPictureBox.x, questionPictureBox.y, question.picture,
+    DemoBlitScreenOrder(screen, questionPictureBox.x, questionPictureBox.y, question.picture,
                         questionPictureBox.width, questionPictureBox.height);
     LogPrint("preparing question done");
 }

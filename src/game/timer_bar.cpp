@@ -1,9 +1,9 @@
+#include "game/timer_bar.h"
+
 #include <algorithm>
 
 #include "diag/log.h"
-#include "game/game_turn.h"
-#include "game/screen_layout.h"
-#include "shell/keyboard.h"
+#include "gfx/pixels.h"
 
 namespace {
 
@@ -12,21 +12,33 @@ constexpr Pixel bandColours[timerBandCount] = {0x4B0303, 0x3B0303, 0x2B0303, 0x1
 
 } // namespace
 
-void DrawTimerBar(sGame* game)
+int TimerBarPoints(uint32_t elapsed)
+{
+    // In whole milliseconds: the time left lies above a band's bottom line
+    // when more than that line's share of the time is left.
+    const int64_t msLeft = int64_t(questionTime) - int64_t(elapsed);
+    int bandBottom = timerBarHeight;
+    for (int band = 0; band < timerBandCount; ++band) {
+        bandBottom -= timerBandHeights[band];
+        if (msLeft > int64_t(bandBottom) * msPerBarLine) return timerBandPoints[band];
+    }
+    return 0;
+}
+
+void DrawTimerBar(Pixel* screen)
 {
     int y = timerBarY;
     for (int band = 0; band < timerBandCount; ++band) {
-        DemoFillRect(game->screen, timerBarX, y, timerBarWidth, timerBandHeights[band], bandColours[band]);
+        DemoFillRect(screen, timerBarX, y, timerBarWidth, timerBandHeights[band], bandColours[band]);
         y += timerBandHeights[band];
     }
 }
 
-void UpdateTimerBar(sGame* game)
+int32_t UpdateTimerBar(Pixel* screen, uint32_t elapsed, int32_t barPosition)
 {
-    const uint32_t erased =
-        std::min<uint32_t>((DemoTime() - game->questionStartTime) / msPerBarLine, timerBarHeight);
-    LogPrint("hoogte %d barPositie %d", int(erased), game->barPosition);
-    DemoFillRect(game->screen, timerBarX, timerBarY, timerBarWidth, int(erased), 0);
-    game->barPosition = int32_t(erased);
-    LogPrint("barpos: %d", game->barPosition);
+    const uint32_t erased = std::min<uint32_t>(elapsed / msPerBarLine, timerBarHeight);
+    LogPrint("hoogte %d barPositie %d", int(erased), barPosition);
+    DemoFillRect(screen, timerBarX, timerBarY, timerBarWidth, int(erased), 0);
+    LogPrint("barpos: %d", int32_t(erased));
+    return int32_t(erased);
 }

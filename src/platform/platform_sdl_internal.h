@@ -39,7 +39,7 @@ void SdlFullscreenChanged(bool fullscreen);
 // its turn until the next animation frame; nothing to do on the desktop.
 void SdlFrameShown();
 
-// Extra windows (platform_sdl_windows.cpp): true when the event belongs to one.
+// Extra windows (platform_sdl_tool_windows.cpp): true when the event belongs to one.
 bool SdlIsExtraWindowEvent(const SDL_Event& event);
 void SdlExtraWindowEvent(const SDL_Event& event);
 void SdlCloseExtraWindows();

@@ -4,7 +4,7 @@
 #include "base/screen_size.h"
 #include "diag/log.h"
 #include "diag/monitor.h"
-#include "shell/menu.h"
+#include "shell/window_menu.h"
 #include "shell/resources.h"
 #include "video/video.h"
 

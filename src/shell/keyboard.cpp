@@ -22,8 +22,3 @@ int DemoGetKey()
     keyQueue.readIndex = (keyQueue.readIndex + 1) % keyQueueSize;
     return key;
 }
-
-uint32_t DemoTime()
-{
-    return PlatTicks();
-}

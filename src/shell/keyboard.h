@@ -1,4 +1,4 @@
-// The key queue and the millisecond clock.
+// The key queue.
 #pragma once
 
 #include <cstdint>
@@ -19,5 +19,3 @@ void DemoPushKey(int key);
 bool DemoKeyWaiting();
 // The oldest waiting key code (0 to 255), or -1 when none waits.
 int DemoGetKey();
-
-uint32_t DemoTime();

@@ -4,7 +4,7 @@
 #include "diag/log_window.h"
 #include "diag/monitor.h"
 #include "shell/keyboard.h"
-#include "shell/menu.h"
+#include "shell/window_menu.h"
 #include "video/video.h"
 
 int32_t DemoWindowProc(PlatMessage message, uint32_t wParam, int32_t lParam)

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "content_support.h"
-#include "game/questions.h"
+#include "game/question_file.h"
 #include "game/screen_layout.h"
 #include "gfx/font.h"
 

@@ -1,5 +1,6 @@
 #include "base/demo_sys.h"
 #include "platform/platform_null.h"
+#include "shell/demo_time.h"
 #include "shell/keyboard.h"
 #include "shell/message_pump.h"
 #include "support/test_support.h"

@@ -17,7 +17,7 @@
 # Xorg needs root here; without it, or without the server, the test is
 # skipped.
 #
-# usage: desktop_test.sh ZUB PLAY_FOLDER OUTPUT_FOLDER ZUBPACK SCREEN_PLACES
+# usage: desktop_test.sh ZUB PLAY_FOLDER OUTPUT_FOLDER ZUBPACK SCREEN_PLACES GAME_RULES
 set -u
 
 zub=$1
@@ -25,6 +25,7 @@ play=$2
 out=$3
 zubpack=$4
 screen_places=$5
+game_rules=$6
 skip=77
 
 fail() {
@@ -44,7 +45,7 @@ here=$(dirname "$0")
 [ -x "$zubpack" ] || fail "no zubpack at $zubpack"
 need_stock_content "$play"
 [ "$(id -u)" -eq 0 ] || skip_test "Xorg with the dummy driver needs root"
-need_tools Xorg xrandr setxkbmap xdotool xwininfo xprop import convert compare od
+need_tools Xorg xrandr setxkbmap xdotool xwininfo xprop import convert compare
 ls /usr/lib/xorg/modules/drivers/dummy_drv.so >/dev/null 2>&1 || skip_test "no dummy video driver"
 
 rm -rf "$out"
@@ -161,6 +162,7 @@ nothing_left() {
 mkdir "$work/play" "$work/empty"
 cp "$play/interface.zub" "$play"/*.zbk "$work/play/"
 load_screens "$zubpack" "$screen_places" "$work/play/interface.zub"
+use_game_rules "$game_rules"
 
 # ---------------------------------------------------------------------------
 note "1: the start in fullscreen, SIGTERM at the prompt"
@@ -230,10 +232,7 @@ setxkbmap de || fail "setxkbmap de failed"
 mapfile -t archives < <(cd "$work/play" && LC_ALL=C ls -1 -- *.zbk)
 archive=${archives[0]}
 rank_file="$work/play/${archive%.*}.zbh"
-mkdir "$work/questions"
-"$zubpack" extract "$work/play/$archive" question.txt -C "$work/questions" >/dev/null ||
-    fail "cannot extract question.txt from $archive"
-load_questions "$work/questions/question.txt"
+deal_from "$work/play/$archive"
 start_fullscreen layout
 enter_menu
 press Return   # a new game of the first category
@@ -256,7 +255,7 @@ setxkbmap us
 cp "$rank_file" "$out/"
 rank_entries "$rank_file" >"$work/entries"
 note "entries: $(tr '\n' ';' <"$work/entries")"
-grep -q '^ZYA ' "$work/entries" || fail "the name typed as z, y, a is not ZYA in the table"
+grep -q $'^ZYA\t' "$work/entries" || fail "the name typed as z, y, a is not ZYA in the table"
 desktop_back "the layout game"
 
 # ---------------------------------------------------------------------------

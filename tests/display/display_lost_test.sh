@@ -9,7 +9,7 @@
 # that says the display was lost. (The game in fullscreen is the desktop
 # test's, on Xorg.)
 #
-# usage: display_lost_test.sh DEMO ZUB PLAY_FOLDER ZUBPACK SCREEN_PLACES OUTPUT_FOLDER
+# usage: display_lost_test.sh DEMO ZUB PLAY_FOLDER ZUBPACK SCREEN_PLACES OUTPUT_FOLDER GAME_RULES
 set -u
 
 demo=$1
@@ -18,6 +18,7 @@ play=$3
 zubpack=$4
 screen_places=$5
 out=$6
+game_rules=$7
 
 case_name=""
 fail() {
@@ -53,10 +54,8 @@ trap 'exit 1' INT TERM HUP
 mkdir "$work/play" "$work/empty"
 cp "$play/interface.zub" "$play"/*.zbk "$work/play/"
 load_screens "$zubpack" "$screen_places" "$work/play/interface.zub"
+use_game_rules "$game_rules"
 mapfile -t archives < <(cd "$work/play" && LC_ALL=C ls -1 -- *.zbk)
-"$zubpack" extract "$work/play/${archives[0]}" question.txt -C "$work" >/dev/null ||
-    fail "cannot extract question.txt from ${archives[0]}"
-load_questions "$work/question.txt"
 
 # start NAME FOLDER PROGRAM [ARGUMENTS]: a fresh Xvfb and the program on it,
 # started in FOLDER, its output in out/NAME.*.
@@ -138,7 +137,7 @@ game_window
 enter_menu
 press Return
 wait_screen "the first question" game_screen
-seed=1 used=()
+deal_from "$work/play/${archives[0]}"
 answer_ten_right
 wait_screen "the score screen" score_screen
 lose_display

@@ -9,7 +9,7 @@
 # A screenshot of every screen goes to the output folder, each taken once
 # the screen shows.
 #
-# usage: play_test.sh ZUB PLAY_FOLDER OUTPUT_FOLDER ZUBPACK SCREEN_PLACES
+# usage: play_test.sh ZUB PLAY_FOLDER OUTPUT_FOLDER ZUBPACK SCREEN_PLACES GAME_RULES
 set -u
 
 zub=$1
@@ -17,6 +17,7 @@ play=$2
 out=$3
 zubpack=$4
 screen_places=$5
+game_rules=$6
 
 fail() {
     echo "FAIL: $*" >&2
@@ -34,7 +35,7 @@ here=$(dirname "$0")
 [ -x "$zub" ] || fail "no game binary at $zub"
 [ -x "$zubpack" ] || fail "no zubpack at $zubpack"
 need_stock_content "$play"
-need_tools xdotool xwininfo import compare identify Xvfb od
+need_tools xdotool xwininfo import compare identify Xvfb
 
 rm -rf "$out"
 mkdir -p "$out"
@@ -81,19 +82,22 @@ note "2: a game with the stock content"
 mkdir "$work/play"
 cp "$play/interface.zub" "$play"/*.zbk "$work/play/"
 load_screens "$zubpack" "$screen_places" "$work/play/interface.zub"
+use_game_rules "$game_rules"
 mapfile -t archives < <(cd "$work/play" && LC_ALL=C ls -1 -- *.zbk)
 chosen=$((1 % ${#archives[@]}))   # the second category, when there is one
 archive=${archives[$chosen]}
 rank_file="$work/play/${archive%.*}.zbh"
 note "category $chosen: $archive"
 
-# The chosen category's questions, for dealing them as the game does, and
-# its picture in the category choice.
+# The chosen category's picture in the category choice, and its questions,
+# dealt as the game deals them.
 mkdir "$work/category"
-"$zubpack" extract "$work/play/$archive" question.txt info.jpg -C "$work/category" >/dev/null ||
-    fail "cannot extract question.txt and info.jpg from $archive"
-load_questions "$work/category/question.txt"
-[ "$count" -ge 11 ] || fail "$archive holds $count questions, the test wants 11 or more"
+"$zubpack" extract "$work/play/$archive" info.jpg -C "$work/category" >/dev/null ||
+    fail "cannot extract info.jpg from $archive"
+deal_from "$work/play/$archive"
+count=$("$game_rules" questions "$work/play/$archive") || fail "game_rules cannot load $archive"
+[ "$count" -gt "$questions_per_game" ] ||
+    fail "$archive holds $count questions, the test wants more than $questions_per_game"
 
 (cd "$work/play" && exec "$zub") >"$out/play.stdout" 2>"$out/play.stderr" &
 zub_pid=$!
@@ -143,7 +147,9 @@ while read -r name score; do
     if [ "$name" = "E2E" ]; then found=$score; fi
 done < <(rank_entries "$rank_file")
 [ -n "$found" ] || fail "the name E2E is not in ${rank_file##*/}"
-# Ten right answers score 10 to 50, by speed; the lowest default entry is 10.
-[ "$found" -gt 10 ] && [ "$found" -le 50 ] || fail "E2E has score $found"
+# A game of right answers scores more than the lowest entry of a new table
+# and at most the points of every answer given at once.
+[ "$found" -gt "$lowest_default_score" ] && [ "$found" -le $((questions_per_game * most_points)) ] ||
+    fail "E2E has score $found"
 note "E2E scored $found; screenshots in $out"
 echo "PASS"

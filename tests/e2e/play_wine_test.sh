@@ -19,7 +19,7 @@
 # output folder.
 #
 # usage: play_wine_test.sh ZUB_EXE DLL_FOLDER INTERFACE_ZUB HOST_ZUBPACK OUTPUT_FOLDER
-#                          SCREEN_PLACES_EXE
+#                          SCREEN_PLACES_EXE GAME_RULES_EXE
 # WINEPREFIX names the test run's prefix; every Wine process this test
 # starts ends with it (wineserver -k), however the test ends.
 set -u
@@ -30,6 +30,7 @@ interface=$3
 zubpack=$4
 out=$5
 screen_places_exe=$6
+game_rules_exe=$7
 skip=77
 
 fail() {
@@ -44,8 +45,9 @@ note() { echo "e2e-wine: $*"; }
 [ -f "$zub_exe" ] || fail "no zub.exe at $zub_exe"
 [ -x "$zubpack" ] || fail "no zubpack of the build machine at $zubpack"
 [ -f "$screen_places_exe" ] || fail "no screen_places.exe at $screen_places_exe"
+[ -f "$game_rules_exe" ] || fail "no game_rules.exe at $game_rules_exe"
 [ -f "$interface" ] || { echo "SKIP: no stock interface archive at $interface"; exit $skip; }
-need_tools wine wineserver winepath xdotool xwininfo import Xvfb od cmp
+need_tools wine wineserver winepath xdotool xwininfo import Xvfb cmp
 wine_environment
 
 rm -rf "$out"
@@ -66,8 +68,7 @@ install_game() {
 
 # start_game FOLDER NAME: zub.exe of FOLDER under Wine; its output in OUT/NAME.*
 start_game() {
-    seed=1
-    used=()
+    deal_from "$1/Ärger.zbk"
     wine "$1/zub.exe" >"$out/$2.stdout" 2>"$out/$2.stderr" &
     zub_pid=$!
     watched_pid=$zub_pid
@@ -84,6 +85,26 @@ ended() {
 windows_screen_places() { wine "$screen_places_exe" 2>/dev/null | tr -d '\r'; }
 load_screens "$zubpack" windows_screen_places "$interface"
 [ -n "${prompt_box:-}" ] || fail "screen_places.exe printed no places"
+
+# The game's rules as game_rules.exe tells them, run in a folder of its own
+# beside the DLLs, as the game is. The files it reads are copied there under
+# names in ASCII first (the test's own are outside it).
+mkdir "$work/rules"
+cp "$game_rules_exe" "$dlls"/*.dll "$work/rules/"
+windows_game_rules() {
+    local command=$1 file i=0
+    shift
+    local names=()
+    for file in "$@"; do
+        i=$((i + 1))
+        rm -f "$work/rules/input-$i.${file##*.}"
+        [ -e "$file" ] && cp "$file" "$work/rules/input-$i.${file##*.}"
+        names+=("input-$i.${file##*.}")
+    done
+    (cd "$work/rules" && wine ./game_rules.exe "$command" "${names[@]}") | tr -d '\r'
+    return "${PIPESTATUS[0]}"
+}
+use_game_rules windows_game_rules
 
 # play_game FOLDER NAME: a game of the only category, all ten answered right
 # at once, NAME typed, the table shown, the game left through Quit.
@@ -104,7 +125,7 @@ play_game() {
     ended "the game did not end through the quit entry"
     [ "$status" -eq 0 ] || fail "status $status after quitting, 0 expected: $(cat "$out/$2.stderr")"
 }
-has_entry() { [ -f "$rank_file" ] && rank_entries "$rank_file" 2>/dev/null | grep -q "^$1 "; }
+has_entry() { [ -f "$rank_file" ] && rank_entries "$rank_file" 2>/dev/null | grep -q "^$1"$'\t'; }
 
 # ---------------------------------------------------------------------------
 note "1: a folder without interface.zub"
@@ -129,7 +150,6 @@ for k in $(seq 12); do echo "Which answer is right/in question $k?|4|Right $k|Wr
     >"$work/category/question.txt"
 "$zubpack" create "$folder/Ärger.zbk" "$work/category" >"$out/create.txt" 2>&1 ||
     fail "the test's category does not pack: $(cat "$out/create.txt")"
-load_questions "$work/category/question.txt"
 rank_file="$folder/Ärger.zbh"
 
 start_game "$folder" WINE
@@ -140,8 +160,10 @@ while read -r name score; do
     note "entry: $name $score"
     [ "$name" = WINE ] && found=$score
 done < <(rank_entries "$rank_file")
-# Ten right answers score 10 to 50, by speed; the lowest default entry is 10.
-[ -n "$found" ] && [ "$found" -gt 10 ] && [ "$found" -le 50 ] || fail "WINE has score '$found'"
+# A game of right answers scores more than the lowest entry of a new table
+# and at most the points of every answer given at once.
+[ -n "$found" ] && [ "$found" -gt "$lowest_default_score" ] && [ "$found" -le $((questions_per_game * most_points)) ] ||
+    fail "WINE has score '$found'"
 
 # ---------------------------------------------------------------------------
 note "3: a second game in the same folder replaces the table"
@@ -149,9 +171,9 @@ start_game "$folder" AGAIN
 play_game "$folder" AGAIN
 cmp -s "$rank_file" "$out/first.zbh" && fail "the second game left the high-score file as it was"
 entries=$(rank_entries "$rank_file")
-echo "$entries" | grep -q "^WINE $found$" || fail "WINE $found is gone from the table: $entries"
-echo "$entries" | grep -q "^AGAIN " || fail "AGAIN is not in the table: $entries"
-[ "$(echo "$entries" | wc -l)" -eq 8 ] || fail "the table does not hold 8 entries: $entries"
+echo "$entries" | grep -q "^WINE"$'\t'"$found\$" || fail "WINE $found is gone from the table: $entries"
+echo "$entries" | grep -q "^AGAIN"$'\t' || fail "AGAIN is not in the table: $entries"
+[ "$(echo "$entries" | wc -l)" -eq "$rank_count" ] || fail "the table does not hold 8 entries: $entries"
 [ ! -e "$rank_file.tmp" ] || fail "the temporary file of the table was left behind"
 
 # ---------------------------------------------------------------------------

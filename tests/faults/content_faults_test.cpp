@@ -27,7 +27,7 @@ TEST_F(ContentFaultTest, ACategoryArchiveCutAtAnyLengthIsFatalNamingIt)
         WriteFile("quiz.zbk", Bytes(whole.begin(), whole.begin() + long(length)));
         sCategory category;
         EXPECT_FATAL(LoadCategory(&category, "quiz.zbk"), "quiz.zbk");
-        currentArchive = nullptr;
+        VD_MakeArchiveCurrent(nullptr);
         if (HasFailure()) break;
     }
 }

@@ -176,6 +176,37 @@ TEST_F(ArchiveTest, WithoutArchiveEveryGetReadsDisk)
                          "   [DEMOFILES] OpenDosFile: empty\r\n");
 }
 
+TEST_F(ArchiveTest, AnArchiveScopeLooksUpInItsArchiveAndRestoresThePreviousHoweverItEnds)
+{
+    sDemoLib* outer = Open({Entry("which.txt", "outer")}, "outer.zub");
+    sDemoLib* inner = Open({Entry("which.txt", "inner")}, "inner.zub");
+    VD_MakeArchiveCurrent(outer);
+    auto which = [] {
+        sMemFile file = VD_GetFile("which.txt");
+        const sMemFileCloser closer{&file};
+        return AsText(file);
+    };
+    {
+        const sCurrentArchiveScope scope(inner);
+        EXPECT_EQ(which(), "inner");
+        {
+            const sCurrentArchiveScope fromDisk(nullptr);
+            EXPECT_EQ(currentArchive, nullptr);
+        }
+        EXPECT_EQ(currentArchive, inner);
+    }
+    EXPECT_EQ(which(), "outer");
+
+    // A fatal error inside the scope (an exception under the test hook).
+    EXPECT_FATAL(
+        {
+            const sCurrentArchiveScope scope(inner);
+            VD_GetFile("missing.txt");
+        },
+        "missing.txt");
+    EXPECT_EQ(currentArchive, outer);
+}
+
 TEST_F(ArchiveTest, EmptyArchiveOpensAndFallsThrough)
 {
     Open({});

@@ -11,6 +11,7 @@
 
 #include "game/category.h"
 #include "game/game_context.h"
+#include "game/game_frame.h"
 #include "game/game_turn.h"
 #include "support/picture_files.h"
 #include "support/test_support.h"

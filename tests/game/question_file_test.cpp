@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "game_fixture.h"
-#include "game/questions.h"
+#include "game/question_file.h"
 
 namespace {
 

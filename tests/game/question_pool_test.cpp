@@ -5,7 +5,9 @@
 
 #include "game_fixture.h"
 #include "game/game_random.h"
-#include "game/questions.h"
+#include "game/question_file.h"
+#include "game/question_pool.h"
+#include "game/screen_picture.h"
 
 namespace {
 
@@ -176,7 +178,7 @@ TEST_F(PictureQuestionTest, APictureQuestionLoadsItsPictureAndShowsOnlyTheWords)
                    .extra = {{"car.jpg", JpegBytes(128, 128, 0xC02020)}}});
     Start();
     sCategory* category = Category();
-    currentArchive = category->archive;
+    const sCurrentArchiveScope categoryArchive(category->archive);
     const sRetrivedQuestion shown = PrepareQuestion(category);
     EXPECT_EQ(shown.text, "What is this?");
     EXPECT_EQ(shown.picture, category->questionPicture.data());
@@ -191,7 +193,7 @@ TEST_F(PictureQuestionTest, AQuestionPictureOfTheWrongSizeIsFatal)
     WriteCategory({.questions = QuestionLine("[01car.jpg]What?", {"car", "bus"}, 0),
                    .extra = {{"car.jpg", JpegBytes(64, 128, 0xC02020)}}});
     Start();
-    currentArchive = Category()->archive;
+    const sCurrentArchiveScope categoryArchive(Category()->archive);
     EXPECT_FATAL(PrepareQuestion(Category()), "car.jpg");
 }
 

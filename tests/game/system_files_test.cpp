@@ -27,7 +27,7 @@ protected:
     static std::array<sRank, rankCount> TableOf(const std::string& archive)
     {
         const std::unique_ptr<sCategory> category(LoadCategory(new sCategory, archive));
-        currentArchive = nullptr;
+        VD_MakeArchiveCurrent(nullptr);
         return category->ranks;
     }
     static std::vector<std::string> RankFiles()

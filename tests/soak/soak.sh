@@ -7,27 +7,29 @@
 #   wrong by plan; at the score screen a fresh name typed and Enter, or Esc
 #   when the score cannot reach the table; the high-score screen; every
 #   fourth round a game left with Esc after three answers.
-# The game's random source is followed as it deals (seed 1, never
-# reseeded), so the script knows the right answer of every question.
+# The game's dealing is followed by game_rules (the test support program
+# that runs the game's own code), which deals beside the game as it deals,
+# so the script knows the right answer of every question.
 #
 # Measured from outside the game:
-#   - its resident memory (VmRSS) and CPU time every few seconds, and the
-#     length of its log, read from the process's memory by the symbol's
-#     address (the log grows with every frame of a game, up to its bound of
-#     16 MiB);
+#   - its resident memory (VmRSS) and CPU time every few seconds (the log
+#     the game keeps in memory is part of the first: it grows with every
+#     frame of a game, up to its bound of 16 MiB);
 #   - its frame rate: frame_counter.c counts the window's updates as the X
 #     server reports them (the game's own F11 overlay shows the time a frame
 #     takes to draw, not the rate it is presented at);
 #   - that no key is lost: every name typed must stand in the category's
-#     high-score file with the score of the answers given (five points for a
-#     right answer given at once), and a score that misses the table must
-#     leave the file as it was.
+#     high-score file, as game_rules reads it, with the score of the answers
+#     given (the most points for each right answer, given at once), and a
+#     score that misses the table must leave the file as it was.
 # Figures go to OUTPUT/samples.tsv and OUTPUT/summary.txt, screenshots to
 # OUTPUT; the game's standard error to OUTPUT/zub.stderr.
 #
 # usage: soak.sh [PLAY_FOLDER [MINUTES [OUTPUT_FOLDER]]]
 #   PLAY_FOLDER: a build's play folder (default build/play); the game's
-#   binary "zub" must be in it. Needs Xvfb, xdotool, xwininfo, import and,
+#   binary "zub" must be in it, and the build's test support program
+#   tests/game_rules beside it (a build with ZUB_TESTS=ON). Needs Xvfb,
+#   xdotool, xwininfo, import and,
 #   for the frame rate, a C compiler with the X11 and Xdamage headers
 #   (Debian: libx11-dev libxdamage-dev).
 set -u
@@ -37,7 +39,6 @@ play=${1:-$here/../../build/play}
 minutes=${2:-10}
 out=${3:-$(mktemp -d -t zub_soak_XXXXXX)}
 title="ZUB the ultimate scene game 0.1uc"
-rank_scramble=77     # added to every name byte of a high-score file
 sample_every=5       # seconds between memory samples
 key_pause=0.12       # seconds between two key presses
 
@@ -59,7 +60,7 @@ finish() {
              BEGIN { at[1] = 10; at[2] = 60; at[3] = 300; at[4] = 600 }
              END {
                  split("start(10s) 1min 5min 10min", label, " ")
-                 for (i = 1; i <= 4; i++) if (mark[i]) { split(mark[i], f, "\t"); printf "RSS %s: %d KiB (at %d s), %d KiB less the log\n", label[i], f[2], f[1], f[2] - f[5] }
+                 for (i = 1; i <= 4; i++) if (mark[i]) { split(mark[i], f, "\t"); printf "RSS %s: %d KiB (at %d s)\n", label[i], f[2], f[1] }
                  split(last, f, "\t"); printf "RSS at the end: %d KiB (at %d s); peak %d KiB\n", f[2], f[1], peak
              }' "$out/samples.tsv"
         # Frames per second over each minute, menus and games alike.
@@ -87,7 +88,10 @@ finish() {
 note() { echo "soak: $*"; }
 
 [ -x "$play/zub" ] || { echo "no game binary at $play/zub" >&2; exit 2; }
-for tool in Xvfb xdotool xwininfo import od; do
+rules="$(cd "$play/.." && pwd)/tests/game_rules"
+[ -x "$rules" ] || { echo "no game_rules at $rules (a build with ZUB_TESTS=ON makes it)" >&2; exit 2; }
+eval "$("$rules" rules)"
+for tool in Xvfb xdotool xwininfo import; do
     command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 2; }
 done
 
@@ -97,9 +101,9 @@ cp -r "$play" "$work/play"
 rm -f "$work/play"/*.zbh
 game="$work/play"
 
-xvfb_pid="" zub_pid="" sampler_pid="" counter_pid=""
+xvfb_pid="" zub_pid="" sampler_pid="" counter_pid="" dealer_pid=""
 cleanup() {
-    for pid in $sampler_pid $counter_pid $zub_pid $xvfb_pid; do kill "$pid" 2>/dev/null; done
+    for pid in $sampler_pid $counter_pid $dealer_pid $zub_pid $xvfb_pid; do kill "$pid" 2>/dev/null; done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -114,86 +118,26 @@ export DISPLAY=":$(head -n1 "$work/display")"
 note "display $DISPLAY, output in $out"
 
 # ---------------------------------------------------------------------------
-# The categories, in the game's order, with each question's answer count.
+# The categories, in the game's order, dealt by game_rules beside the game:
+# it reads a category's number a line and answers with the right key of that
+# category's next question and how many answers it shows.
 mapfile -t archives < <(cd "$game" && LC_ALL=C ls -1 -- *.zbk)
 categories=${#archives[@]}
 [ "$categories" -gt 0 ] || fail "no category archive in $play"
-zubpack=""
-for candidate in "$play/../zubpack" "$(command -v zubpack 2>/dev/null)"; do
-    [ -n "$candidate" ] && [ -x "$candidate" ] && { zubpack=$candidate; break; }
-done
-declare -A answer_count   # [category,question] -> answers
-declare -A used           # [category,question] -> 1 once drawn
-declare -a question_count
-for ((c = 0; c < categories; c++)); do
-    mkdir -p "$work/questions/$c"
-    if [ -n "$zubpack" ]; then
-        "$zubpack" extract "$game/${archives[$c]}" question.txt -C "$work/questions/$c" >/dev/null ||
-            fail "cannot extract question.txt from ${archives[$c]}"
-    else
-        cp "$here/../../content/${archives[$c]%.zbk}/question.txt" "$work/questions/$c/" ||
-            fail "no zubpack and no question file for ${archives[$c]}"
-    fi
-    n=0
-    while IFS= read -r line || [ -n "$line" ]; do
-        IFS='|' read -r -a fields <<<"$line"
-        answer_count[$c,$n]=$((10#${fields[1]//[^0-9]/}))
-        n=$((n + 1))
-    done <"$work/questions/$c/question.txt"
-    question_count[$c]=$n
-done
-
-# The game's random source and its question pools.
-seed=1
-random() { seed=$(((seed * 1103515245 + 12345) & 0xFFFFFFFF)); r=$(((seed >> 16) & 0x7FFF)); }
-# Draws the next question of category $1 as the game does; sets `slot` (the
-# right answer's place) and `shown` (how many answers are shown).
+coproc dealer { cd "$game" && exec "$rules" deal "${archives[@]}"; }
+dealer_pid=$dealer_PID
+# Deals the next question of category $1 as the game does; sets `right` and
+# `wrong`, a key that answers it right and one that answers it wrong.
 deal() {
-    local c=$1 count=${question_count[$1]} i at found=-1
-    random
-    local start=$((r % count))
-    for ((i = 0; i < count; i++)); do
-        at=$(((start + i) % count))
-        if [ -z "${used[$c,$at]:-}" ]; then found=$at; break; fi
-    done
-    if [ "$found" -lt 0 ]; then
-        for ((i = 0; i < count; i++)); do unset "used[$c,$i]"; done
-        random
-        found=$((r % count))
-    fi
-    used[$c,$found]=1
-    local n=${answer_count[$c,$found]}
-    shown=$((n < 4 ? n : 4))
-    random
-    slot=$((r % shown))
-    for ((i = 1; i < shown; i++)); do random; done
+    local shown
+    echo "$1" >&"${dealer[1]}"
+    read -r right shown <&"${dealer[0]}" || fail "game_rules stopped dealing"
+    wrong=$((right % shown + 1))
 }
 
-# A high-score file as lines "NAME<TAB>SCORE"; the default table when the
-# file is not there yet.
-read_table() {
-    local file=$1
-    if [ ! -f "$file" ]; then
-        printf '%s\t%s\n' tovel 20 munt 19 h-bop 18 pellard 17 h-bop 16 munt 14 pellard 12 tovel 10
-        return
-    fi
-    local -a bytes
-    mapfile -t bytes < <(od -An -v -tu1 "$file" | tr -s ' ' '\n' | grep -v '^$')
-    local at=0 entry length name score i
-    for entry in $(seq 8); do
-        [ $((at + 4)) -le ${#bytes[@]} ] || return
-        length=$((bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24))
-        at=$((at + 4))
-        name=""
-        for ((i = 0; i < length; i++)); do
-            name+=$(printf "\\$(printf '%03o' $(((bytes[at + i] - rank_scramble + 256) % 256)))")
-        done
-        at=$((at + length))
-        score=$((bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24))
-        at=$((at + 4))
-        printf '%s\t%s\n' "$name" "$score"
-    done
-}
+# A high-score file as lines "NAME<TAB>SCORE", as the game reads it; the
+# table of a new category when the file is not there yet.
+read_table() { "$rules" ranks "$1"; }
 lowest_score() { read_table "$1" | tail -n1 | cut -f2; }
 
 press() {
@@ -234,27 +178,13 @@ else
 fi
 
 # Every few seconds: seconds since start, VmRSS in KiB, CPU time in clock
-# ticks, frames shown so far, the log's length in KiB.
-printf 'seconds\trss_kib\tcpu_ticks\tframes\tlog_kib\n' >"$out/samples.tsv"
-# The log record (a flag, the text's address, its length and capacity as
-# 32-bit numbers) lies at the symbol demoLog; the program is a position-
-# independent executable, so its first mapping gives the base.
-log_offset=$(nm "$game/zub" 2>/dev/null | awk '$3 == "demoLog" {print $1}')
-log_length() {
-    [ -n "$log_offset" ] || return
-    local base
-    base=$(grep -m1 " $(readlink "/proc/$zub_pid/exe")\$" "/proc/$zub_pid/maps" 2>/dev/null | cut -d- -f1)
-    [ -n "$base" ] || return
-    dd if="/proc/$zub_pid/mem" bs=24 count=1 iflag=skip_bytes skip=$((0x$base + 0x$log_offset)) status=none 2>/dev/null |
-        od -An -tu4 | tr -s ' \n' ' ' | awk '{print int($5 / 1024)}'
-}
+# ticks, frames shown so far.
+printf 'seconds\trss_kib\tcpu_ticks\tframes\n' >"$out/samples.tsv"
 (
     while kill -0 "$zub_pid" 2>/dev/null; do
         rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$zub_pid/status" 2>/dev/null)
         cpu=$(awk '{print $14 + $15}' "/proc/$zub_pid/stat" 2>/dev/null)
-        log=$(log_length)
-        printf '%s\t%s\t%s\t%s\t%s\n' "$(elapsed)" "${rss:-0}" "${cpu:-0}" "$(frames_now)" "${log:-0}" \
-            >>"$out/samples.tsv"
+        printf '%s\t%s\t%s\t%s\n' "$(elapsed)" "${rss:-0}" "${cpu:-0}" "$(frames_now)" >>"$out/samples.tsv"
         sleep "$sample_every"
     done
 ) &
@@ -319,7 +249,7 @@ while [ "$(elapsed)" -lt $((minutes * 60)) ]; do
         # A game left after three answers.
         press Return
         deal "$category"
-        for q in 1 2 3; do press "$((slot + 1))"; deal "$category"; done
+        for q in 1 2 3; do press "$right"; deal "$category"; done
         press Escape
         left_early=$((left_early + 1))
         sleep 0.3
@@ -328,18 +258,18 @@ while [ "$(elapsed)" -lt $((minutes * 60)) ]; do
 
     # A game: right answers enough to pass the table's lowest score when
     # they can, all of them otherwise.
-    right=10
-    for ((k = 1; k <= 10; k++)); do
-        if [ $((5 * k)) -gt "$lowest" ]; then right=$k; break; fi
+    answered_right=$questions_per_game
+    for ((k = 1; k <= questions_per_game; k++)); do
+        if [ $((most_points * k)) -gt "$lowest" ]; then answered_right=$k; break; fi
     done
     press Return
-    for ((q = 1; q <= 10; q++)); do
+    for ((q = 1; q <= questions_per_game; q++)); do
         deal "$category"
-        if [ "$q" -le "$right" ]; then press "$((slot + 1))"; else press "$(((slot + 1) % shown + 1))"; fi
+        if [ "$q" -le "$answered_right" ]; then press "$right"; else press "$wrong"; fi
     done
-    deal "$category"   # the eleventh is drawn, never shown
+    deal "$category"   # the last answer draws one more, never shown
     games=$((games + 1))
-    score=$((5 * right))
+    score=$((most_points * answered_right))
     sleep 0.4
     [ $((round % 7)) -eq 1 ] && shot "round-$round-score"
 

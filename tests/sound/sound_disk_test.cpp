@@ -106,7 +106,7 @@ protected:
         InstallFatalHook();
         LogInit();
         ResetSoundLayer();
-        currentArchive = nullptr;
+        VD_MakeArchiveCurrent(nullptr);
         folder = MakeScratchFolder("sound_disk");
         previousFolder = fs::current_path();
         fs::current_path(folder);

@@ -25,7 +25,7 @@ void FrameworkTest::SetUp()
     quitRequested = false;
     hiddenMode = false;
     ResetSoundLayer();
-    currentArchive = nullptr;
+    VD_MakeArchiveCurrent(nullptr);
     InstallFatalHook();
     LogInit();
 }
@@ -50,7 +50,7 @@ void ScratchFolderTest::SetUp()
 
 void ScratchFolderTest::TearDown()
 {
-    currentArchive = nullptr;
+    VD_MakeArchiveCurrent(nullptr);
     std::filesystem::current_path(previous);
     std::error_code error;
     std::filesystem::remove_all(dir, error);

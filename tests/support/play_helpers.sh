@@ -8,7 +8,6 @@
 # up to a deadline, for the screen that shows they were taken.
 
 title="ZUB the ultimate scene game 0.1uc"
-rank_scramble=77   # the offset added to every name byte of a rank file
 
 press() { xdotool key --delay 20 "$@"; }
 
@@ -89,63 +88,42 @@ enter_menu() {
     wait_screen "the menu" menu_screen
 }
 
-# The question counts of a question file, for dealing as the game does.
-load_questions() {
-    counts=()
-    local line fields
-    while IFS= read -r line || [ -n "$line" ]; do
-        IFS='|' read -r -a fields <<<"$line"
-        counts+=("$((10#${fields[1]//[^0-9]/}))")
-    done <"$1"
-    count=${#counts[@]}
+# The game's rules come from game_rules (tests/support/game_rules.cpp), the
+# game's own code. use_game_rules GAME_RULES takes the numbers a game follows
+# (questions_per_game, most_points, lowest_default_score, ...) and keeps the
+# program, a path or a command, in game_rules for the helpers below.
+use_game_rules() {
+    game_rules=$1
+    eval "$("$game_rules" rules)"
+    [ -n "${questions_per_game:-}" ] || fail "$game_rules printed no rules"
 }
 
-# The game's random source (seed 1, never reseeded) and its pool: `deal`
-# sets slot to the place of the right answer of the next question dealt.
-seed=1
-used=()
-random() { seed=$(((seed * 1103515245 + 12345) & 0xFFFFFFFF)); r=$(((seed >> 16) & 0x7FFF)); }
-deal() {
-    random
-    local start=$((r % count)) i found=-1
-    for ((i = 0; i < count; i++)); do
-        local at=$(((start + i) % count))
-        if [ -z "${used[$at]:-}" ]; then found=$at; break; fi
-    done
-    if [ "$found" -lt 0 ]; then used=(); random; found=$((r % count)); fi
-    used[$found]=1
-    local n=${counts[$found]}
-    local shown=$((n < 4 ? n : 4))
-    random
-    slot=$((r % shown))
-    for ((i = 1; i < shown; i++)); do random; done
+# deal_from ARCHIVE: the category a game started afresh plays; its questions
+# are dealt from the first on, as that game deals them.
+deal_from() {
+    deal_archive=$1
+    dealt=0
 }
 
-# Ten questions of a fresh game, each answered right at once.
+# deal_keys N: the keys that answer the next N questions right, in keys.
+# The game's dealing is replayed from its start each time, so all the
+# helper keeps is how many were dealt.
+deal_keys() {
+    local n=$1
+    mapfile -t keys < <(printf '0\n%.0s' $(seq "$((dealt + n))") | "$game_rules" deal "$deal_archive" |
+        tail -n "$n" | cut -d' ' -f1)
+    [ "${#keys[@]}" -eq "$n" ] || fail "game_rules dealt ${#keys[@]} of $n questions of $deal_archive"
+    dealt=$((dealt + n))
+}
+
+# The questions of a game, each answered right at once; the last answer
+# draws one more, which the game never shows.
 answer_ten_right() {
-    local question
-    for question in $(seq 10); do
-        deal
-        press "$((slot + 1))"
-    done
-    deal   # the eleventh is drawn, never shown
+    local key
+    deal_keys "$((questions_per_game + 1))"
+    for key in "${keys[@]:0:questions_per_game}"; do press "$key"; done
 }
 
-# The entries of a rank file, one "name score" line each.
-rank_entries() {
-    local bytes at=0 entry i length name score
-    mapfile -t bytes < <(od -An -v -tu1 "$1" | tr -s ' ' '\n' | grep -v '^$')
-    for entry in $(seq 8); do
-        [ $((at + 4)) -le ${#bytes[@]} ] || fail "the high-score file ends in entry $entry"
-        length=$((bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24))
-        at=$((at + 4))
-        name=""
-        for ((i = 0; i < length; i++)); do
-            name+=$(printf "\\$(printf '%03o' $(((bytes[at + i] - rank_scramble + 256) % 256)))")
-        done
-        at=$((at + length))
-        score=$((bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24))
-        at=$((at + 4))
-        echo "$name $score"
-    done
-}
+# The entries of a rank file as the game reads them, one "NAME<TAB>SCORE"
+# line each, best first; a file that does not hold them all fails the test.
+rank_entries() { "$game_rules" ranks "$1" || fail "the high-score file $1 does not hold a whole table"; }

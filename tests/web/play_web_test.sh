@@ -9,7 +9,7 @@
 #      opening the page to its prompt;
 #   2. a category added through the page's file input, in the game after
 #      the restart the page offers; the game's sound running;
-#   3. a whole game of ten answers in it, a typed name, the high-score table;
+#   3. a whole game in it, every answer right, a typed name, the high-score table;
 #   4. the table kept in the browser across a reload, a second game's entry
 #      joining it;
 #   5. F12 takes the page into the browser's fullscreen and out; where the
@@ -20,7 +20,7 @@
 #      in the page, which offers to remove it; removed, the game starts
 #      again.
 #
-# usage: play_web_test.sh PAGE_FOLDER STOCK_FOLDER NODE_FOLDER ZUBPACK SCREEN_PLACES OUTPUT_FOLDER
+# usage: play_web_test.sh PAGE_FOLDER STOCK_FOLDER NODE_FOLDER ZUBPACK SCREEN_PLACES GAME_RULES OUTPUT_FOLDER
 # (STOCK_FOLDER: the archives the page preloads; NODE_FOLDER: where npm
 # installed tests/web/package.json)
 set -u
@@ -30,7 +30,8 @@ stock=$2
 node_folder=$3
 zubpack=$4
 screen_places=$5
-out=$6
+game_rules=$6
+out=$7
 here=$(cd "$(dirname "$0")" && pwd)
 
 passed=0 failed=0 part=0
@@ -70,8 +71,9 @@ fi
 note "the page at $page_address"
 keep() { cp "$work/shot.png" "$out/$1.png"; }
 
-# A fresh start of the game: its random source and pool start again too.
-new_run() { seed=1; used=(); }
+# A fresh start of the game: it deals the added category's questions from
+# the first on again.
+new_run() { deal_from "$work/added.zbk"; }
 
 # part NAME FUNCTION: runs one part in a subshell; a failure ends the part.
 run_part() {
@@ -86,13 +88,13 @@ run_part() {
 }
 
 load_screens "$zubpack" "$screen_places" "$stock/interface.zub"
+use_game_rules "$game_rules"
 # The added category: a stock one under a name that sorts before every
 # other, so that the first place of the category choice shows it.
 cp "$stock/space.zbk" "$work/added.zbk"
 mkdir "$work/category"
-"$zubpack" extract "$work/added.zbk" question.txt info.jpg -C "$work/category" >/dev/null ||
-    fail "cannot extract question.txt and info.jpg from the category"
-load_questions "$work/category/question.txt"
+"$zubpack" extract "$work/added.zbk" info.jpg -C "$work/category" >/dev/null ||
+    fail "cannot extract info.jpg from the category"
 printf 'ZUB?' >"$work/broken.zbk"
 
 start_screen() {
@@ -139,12 +141,14 @@ play_game() {
 }
 
 # has_entry NAME: the added category's table in the browser holds NAME
-# with a score of a game of ten right answers.
+# with a score of a game of right answers: more than the lowest entry of a
+# new table, at most the points of every answer given at once.
 has_entry() {
     say fetch "$work/added.zbh" /player/added.zbh || return 1
     local name score
     while read -r name score; do
-        [ "$name" = "$1" ] && [ "$score" -gt 10 ] && [ "$score" -le 50 ] && return 0
+        [ "$name" = "$1" ] && [ "$score" -gt "$lowest_default_score" ] &&
+            [ "$score" -le $((questions_per_game * most_points)) ] && return 0
     done < <(rank_entries "$work/added.zbh")
     return 1
 }

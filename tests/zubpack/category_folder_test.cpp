@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 std::vector<std::string> Entries(const std::string& archive)
 {
     sDemoLib* lib = VD_OpenLib(new sDemoLib, archive);
-    currentArchive = nullptr;
+    VD_MakeArchiveCurrent(nullptr);
     std::vector<std::string> names;
     for (int i = 0; i < lib->entryCount; ++i) names.push_back(lib->directory[i].name);
     return names;

@@ -76,10 +76,10 @@ protected:
     {
         try {
             LoadCategory(new sCategory, "quiz.zbk");
-            currentArchive = nullptr;
+            VD_MakeArchiveCurrent(nullptr);
             return true;
         } catch (const FatalError&) {
-            currentArchive = nullptr;
+            VD_MakeArchiveCurrent(nullptr);
             return false;
         }
     }

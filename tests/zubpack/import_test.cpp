@@ -14,7 +14,8 @@
 
 #include "csv_reader.h"
 #include "game/category.h"
-#include "game/questions.h"
+#include "game/question_file.h"
+#include "game/question_pool.h"
 #include "game/screen_layout.h"
 #include "game_text.h"
 #include "gfx/font.h"
@@ -661,7 +662,7 @@ TEST_F(ImportTest, TheLayoutsOfOtherQuizToolsImportAndPlay)
         sCategory* category = LoadCategory(new sCategory, "cat.zbk");
         category->hiddenMode = true;   // questions in file order: the first is dealt first
         const sRetrivedQuestion shown = PrepareQuestion(category);
-        currentArchive = nullptr;
+        VD_MakeArchiveCurrent(nullptr);
         const std::string firstLine = c.questions.substr(0, c.questions.find('|'));
         EXPECT_EQ(shown.text, firstLine);
         ASSERT_GE(shown.answerCount, 2);

@@ -15,6 +15,7 @@
 #include "files/archive.h"
 #include "game/category.h"
 #include "game/game_context.h"
+#include "game/game_frame.h"
 #include "game/game_random.h"
 #include "game/game_turn.h"
 #include "gfx/font.h"
@@ -60,7 +61,7 @@ protected:
     void StartGame()
     {
         EndGame();
-        currentArchive = nullptr;
+        VD_MakeArchiveCurrent(nullptr);
         sDemoLib* interface = VD_OpenLib(new sDemoLib, "interface.zub");
         DemoLoadFont();
         context = InitGameContext(new sGameContext, demoVideo.vscreen, interface, false);

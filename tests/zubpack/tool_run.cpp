@@ -63,17 +63,12 @@ const char* WhyNoLetteringFonts()
 std::vector<Pixel> LoadPictureFile(const std::filesystem::path& file, int width, int height)
 {
     const std::filesystem::path previous = std::filesystem::current_path();
-    sDemoLib* remembered = currentArchive;
-    currentArchive = nullptr;
+    // The picture is read from the disk, whatever archive is current.
+    const sCurrentArchiveScope fromDisk(nullptr);
     struct Restore {
         std::filesystem::path folder;
-        sDemoLib* archive;
-        ~Restore()
-        {
-            std::filesystem::current_path(folder);
-            currentArchive = archive;
-        }
-    } restore{previous, remembered};
+        ~Restore() { std::filesystem::current_path(folder); }
+    } restore{previous};
     if (file.has_parent_path()) std::filesystem::current_path(file.parent_path());
     std::unique_ptr<Pixel[]> pixels(DemoLoadPicture(file.filename().string(), width, height));
     return std::vector<Pixel>(pixels.get(), pixels.get() + size_t(width) * height);

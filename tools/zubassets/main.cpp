@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "game/questions.h"
+#include "game/question_file.h"
 #include "generators.h"
 #include "image_io.h"
 

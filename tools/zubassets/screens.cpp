@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/question_pool.h"
 #include "game/screen_layout.h"
 #include "generators.h"
 #include "image_io.h"
@@ -302,7 +303,8 @@ Image GameScreen() {
     // The question text, a key hint below it, and the answers.
     PanelAround(img, questionTextBox, 6, rim, 0.92f);
     BlackOut(img, questionTextBox);
-    Mask keys = TextMask(bold, "PRESS 1 - 4 TO ANSWER", 10);
+    // The keys that answer: '1' up to the most answers a turn shows.
+    Mask keys = TextMask(bold, "PRESS 1 - " + std::to_string(shownAnswers) + " TO ANSWER", 10);
     const int textBottom = questionTextBox.y + questionTextBox.height;
     DrawLettering(img, keys, questionTextBox.x + questionTextBox.width / 2 - keys.width / 2, textBottom + 20,
                   NeonStyle(Rgb8(255, 120, 200)));

@@ -20,7 +20,7 @@
 #include "base/demo_sys.h"
 #include "files/archive.h"
 #include "game/game_random.h"
-#include "game/questions.h"
+#include "game/question_file.h"
 #include "game/screen_layout.h"
 #include "base/fatal_throw.h"
 #include "game_text.h"
@@ -352,14 +352,19 @@ sCheckReport CheckCategoryArchive(const String& archivePath, const String& shown
     DemoFillGlyphTable();
 
     // The game keeps every archive it opens for the whole run; so does the check.
-    sDemoLib* const previous = currentArchive;
+    // Opening makes the archive current; the check reads it by its entries
+    // and leaves the current archive as it was.
     sDemoLib* lib = new sDemoLib;
-    if (auto failed = FatalOf([&] { VD_OpenLib(lib, archivePath); })) {
+    std::optional<String> failed;
+    {
+        const sCurrentArchiveScope keep(currentArchive);
+        failed = FatalOf([&] { VD_OpenLib(lib, archivePath); });
+    }
+    if (failed) {
         delete lib;
         report.problems.push_back({"", 0, false, *failed});
         return report;
     }
-    currentArchive = previous;
     lib->fileName = report.archive;   // as the messages name it
 
     if (!report.archive.ends_with(".zbk"))

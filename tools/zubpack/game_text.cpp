@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "files/archive_write.h"
-#include "game/questions.h"
+#include "game/question_file.h"
 #include "game/screen_layout.h"
 #include "gfx/font.h"
 

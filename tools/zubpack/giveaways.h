@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/questions.h"
+#include "game/question_file.h"
 
 using String = std::string;
 

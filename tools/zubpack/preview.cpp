@@ -13,12 +13,14 @@
 #include "game/category.h"
 #include "game/game_context.h"
 #include "game/game_turn.h"
-#include "game/menu.h"
+#include "game/screen_picture.h"
+#include "game/main_menu.h"
 #include "game/screen_layout.h"
 #include "base/fatal_throw.h"
 #include "gfx/font.h"
 #include "image_io.h"
 #include "platform/platform_files.h"
+#include "shell/demo_time.h"
 #include "shell/keyboard.h"
 #include "zubpack.h"
 
@@ -86,10 +88,10 @@ std::vector<uint8_t> ScreenRgb(const std::vector<Pixel>& screen)
 sRetrivedQuestion QuestionInFileOrder(sCategory* category, const sQuestion& question)
 {
     sRetrivedQuestion shown;
-    sDemoLib* remembered = currentArchive;
-    currentArchive = category->archive;
-    PrepareQuestionPicture(category, question, &shown);
-    currentArchive = remembered;
+    {
+        const sCurrentArchiveScope categoryArchive(category->archive);
+        PrepareQuestionPicture(category, question, &shown);
+    }
     const int othersShown = std::min(question.answerCount, shownAnswers) - 1;
     int others = 0;
     for (int i = 0; i < question.answerCount; ++i) {
@@ -230,7 +232,7 @@ int CommandPreview(const std::vector<String>& args)
     if (auto fatal = FatalOf([&] { preview.category = LoadCategory(new sCategory, archive); }))
         return Fail("preview: the game cannot load " + archive + ": " + *fatal + " (zubpack check " + archive +
                     " tells every problem)");
-    currentArchive = interfaceLib;
+    VD_MakeArchiveCurrent(interfaceLib);
 
     const int count = preview.category->questionCount;
     for (int number : wanted)

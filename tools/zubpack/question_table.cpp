@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "game/questions.h"
+#include "game/question_file.h"
 #include "game_text.h"
 
 const char* const acceptedColumns =

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "windows_fixture.h"
+#include "tool_windows_fixture.h"
 
 namespace {
 

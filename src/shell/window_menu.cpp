@@ -1,4 +1,4 @@
-#include "shell/menu.h"
+#include "shell/window_menu.h"
 
 #include "base/demo_sys.h"
 #include "diag/log.h"

@@ -1,9 +1,9 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/menu.h"
+#include "shell/window_menu.h"
 #include "shell/message_pump.h"
-#include "windows_fixture.h"
+#include "tool_windows_fixture.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
-// The question file of a category and its question pool: every line of
-// "question.txt" is one question; a turn draws one without repeats until the
-// pool is used up and shows at most four of its answers, shuffled.
+// The question file of a category: every line of "question.txt" is one
+// question, its text, its answers and the index of the right one.
 #pragma once
 
 #include <array>
@@ -9,15 +8,12 @@
 #include <string>
 
 #include "files/archive.h"
-#include "game/screen_layout.h"
-#include "gfx/pixels.h"
 
 using String = std::string;
 
 struct sCategory;
 
 constexpr int maxAnswers = 8;
-constexpr int shownAnswers = 4;
 // A line is read into a buffer of this size (the line, its line feed and a
 // NUL), so it may hold 7998 bytes.
 constexpr int questionLineBufferSize = 8000;
@@ -38,15 +34,6 @@ struct sQuestion {
     std::array<String, maxAnswers> answers;
     int32_t correctAnswer = 0;    // index into answers
     bool used = false;
-};
-
-// What one turn shows.
-struct sRetrivedQuestion {
-    String text;                  // without the picture reference
-    int32_t answerCount = 0;      // at most 4
-    std::array<String, shownAnswers> answers;
-    int32_t correctSlot = 0;
-    const Pixel* picture = nullptr;   // 128 x 128, screen order, borrowed from the category
 };
 
 // What is wrong with a line of the question file.
@@ -86,13 +73,3 @@ std::optional<sQuestionFault> CheckPictureReference(const String& text);
 String QuestionPictureName(const String& text);
 // What a question's text shows: without its picture reference.
 String QuestionShownText(const String& text);
-
-// The next question of the pool, marked used.
-sQuestion DrawQuestion(sCategory* category);
-// The text a turn shows of a question and the picture beside it: for a
-// picture question its picture, loaded into the category's questionPicture
-// from the current archive.
-void PrepareQuestionPicture(sCategory* category, const sQuestion& question, sRetrivedQuestion* shown);
-// Draws a question and shuffles what the turn shows; a picture question
-// loads its picture into the category's questionPicture.
-sRetrivedQuestion PrepareQuestion(sCategory* category);

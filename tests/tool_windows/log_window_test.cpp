@@ -1,9 +1,9 @@
 #include <string>
 
 #include "diag/log_window.h"
-#include "shell/menu.h"
+#include "shell/window_menu.h"
 #include "shell/message_pump.h"
-#include "windows_fixture.h"
+#include "tool_windows_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 # a mouse click on the bar, and the demo ends through File > Exit with
 # status 0. A picture of the open menu goes to the output folder.
 #
-# usage: menu_wine_test.sh VUVEDEMO_EXE DLL_FOLDER OUTPUT_FOLDER
+# usage: window_menu_wine_test.sh VUVEDEMO_EXE DLL_FOLDER OUTPUT_FOLDER
 # WINEPREFIX names the test run's prefix; every Wine process this test
 # starts ends with it (wineserver -k), however the test ends.
 set -u

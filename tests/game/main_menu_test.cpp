@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "base/demo_sys.h"
-#include "game/menu.h"
+#include "game/main_menu.h"
 #include "game_fixture.h"
 #include "platform/platform_null.h"
 #include "shell/keyboard.h"

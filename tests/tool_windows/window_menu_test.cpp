@@ -3,8 +3,8 @@
 
 #include "diag/log_window.h"
 #include "shell/demo_init.h"
-#include "shell/menu.h"
-#include "windows_fixture.h"
+#include "shell/window_menu.h"
+#include "tool_windows_fixture.h"
 
 namespace {
 

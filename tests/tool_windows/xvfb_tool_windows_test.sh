@@ -5,7 +5,7 @@
 # taken once they show what they should, and the demo is ended through
 # File > Exit.
 #
-# usage: xvfb_windows_test.sh path/to/vuvedemo output-folder
+# usage: xvfb_tool_windows_test.sh path/to/vuvedemo output-folder
 set -u
 
 demo=$1

@@ -1,4 +1,4 @@
-#include "game/menu.h"
+#include "game/main_menu.h"
 
 #include "diag/log.h"
 #include "game/category.h"
