@@ -96,6 +96,8 @@ mkdir "$work/category"
 "$zubpack" extract "$work/added.zbk" info.jpg -C "$work/category" >/dev/null ||
     fail "cannot extract info.jpg from the category"
 printf 'ZUB?' >"$work/broken.zbk"
+# Each part runs in a subshell: the first game's dealing starts here.
+new_run
 
 start_screen() {
     local opened
