@@ -70,13 +70,19 @@ function findChromium() {
   }
   throw new Error("no chromium on PATH");
 }
+const executablePath = findChromium();
 const profile = await mkdtemp(join(tmpdir(), "zub-web-profile-"));
 const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
   "--disable-background-networking", "--disable-component-update", "--disable-sync"];
 if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+// A browser that does not start leaves no profile behind.
 const context = await chromium.launchPersistentContext(profile, {
-  executablePath: findChromium(), headless: true, args,
+  executablePath, headless: true, args,
   viewport: { width: 800, height: 720 },
+}).catch(async error => {
+  await rm(profile, { recursive: true, force: true });
+  server.close();
+  throw error;
 });
 const page = context.pages()[0] || await context.newPage();
 const consoleLines = [];
