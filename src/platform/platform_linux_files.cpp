@@ -1,11 +1,20 @@
-// Files on Linux: the places of the program and of the user's files, and
-// the replace, a rename.
+// Files on Linux: the places of the program and of the user's files, the
+// flush to the disk, and the replace, a rename.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/platform_files.h"
+
+bool PlatFlushToDisk(FILE* file)
+{
+    if (fsync(fileno(file)) == 0) return true;
+    // EINVAL and ENOTSUP: this kind of file (or file system) cannot sync at all.
+    return errno == EINVAL || errno == ENOTSUP;
+}
 
 bool PlatReplaceFile(const std::string& source, const std::string& target, std::string* reason)
 {

@@ -1,7 +1,8 @@
 // Files and folders on Linux and in the browser (POSIX systems both): names
 // are the bytes the system takes, so UTF-8 goes straight through. Where
-// the program and the user's files live, and what a replace does besides,
-// are each system's: platform_linux_files.cpp, platform_web_files.cpp.
+// the program and the user's files live, what a replace does besides and
+// what a flush to the disk is, are each system's: platform_linux_files.cpp,
+// platform_web_files.cpp.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -41,13 +42,6 @@ long long PlatRegularFileLength(FILE* file)
 bool PlatSeekFile(FILE* file, long long offset)
 {
     return offset >= 0 && fseeko(file, off_t(offset), SEEK_SET) == 0;
-}
-
-bool PlatFlushToDisk(FILE* file)
-{
-    if (fsync(fileno(file)) == 0) return true;
-    // EINVAL and ENOTSUP: this kind of file (or file system) cannot sync at all.
-    return errno == EINVAL || errno == ENOTSUP;
 }
 
 bool PlatRemoveFile(const std::string& name) { return std::remove(name.c_str()) == 0; }

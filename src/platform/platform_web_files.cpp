@@ -37,6 +37,12 @@ std::string WebPageSetting(const char* name)
 
 } // namespace
 
+// The browser's storage is written by the page's saves alone, one at a
+// time, after each replace: a flush of its own (emscripten's fsync saves
+// the whole folder, awaited, beside a save of the page's) would write the
+// half-done state between and could run two saves at once.
+bool PlatFlushToDisk(FILE*) { return true; }
+
 bool PlatReplaceFile(const std::string& source, const std::string& target, std::string* reason)
 {
     if (std::rename(source.c_str(), target.c_str()) != 0) {
