@@ -70,8 +70,13 @@ file(WRITE "${web_library_funcs}" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n
 add_dependencies(zub zub_web_stock)
 set_target_properties(zub PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${web_dist}" SUFFIX ".js"
   LINK_DEPENDS "${web_stock_files}")
+# ASYNCIFY_IGNORE_INDIRECT (a quarter of the module less): only the direct
+# calls that lead to a yield are instrumented, so no yield may be reached
+# through a function pointer. The yields are the present's wait for the next
+# frame and the message box, both reached by direct calls from main; the
+# browser's files never yield (platform_web_files.cpp's flush).
 target_link_options(zub PRIVATE
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
+  -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1 -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sEXIT_RUNTIME=1 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
   -sINVOKE_RUN=0 "-sEXPORTED_FUNCTIONS=[_main,_exit]" "-sEXPORTED_RUNTIME_METHODS=[FS,ccall]"
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web_library_funcs}"
