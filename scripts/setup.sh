@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs what ZUB needs on Debian 12: with --play only what building and
 # playing need, with --windows that and what the Windows build and its tests
-# under Wine need, without either everything: also what the tests,
-# benchmarks, fuzz harnesses and the package need. Only packages that are
-# missing are installed; through sudo when not root.
+# under Wine need, with --web that and what the browser build and its test
+# need, without any everything: also what the tests, benchmarks, fuzz
+# harnesses and the package need. Only packages that are missing are
+# installed; through sudo when not root.
 #
-# usage: setup.sh [--play | --windows]
+# usage: setup.sh [--play | --windows | --web]
 set -euo pipefail
 
 # Building and playing: the game, its tools and the stock content.
@@ -38,11 +39,23 @@ windows_packages=(
   wine wine64 xvfb xauth xdotool x11-utils imagemagick
 )
 
+# The browser build: the WebAssembly compiler, the libraries' build tools
+# (as for Windows); for its test the browser, and node with npm, which
+# installs the test's own packages (tests/web/package.json).
+web_packages=(
+  emscripten dpkg-dev make
+  chromium nodejs
+)
+
+# npm comes with node where node is not Debian's own.
+command -v npm >/dev/null || web_packages+=(npm)
+
 case "${1:-}" in
   --play) wanted=("${play_packages[@]}") ;;
   --windows) wanted=("${play_packages[@]}" "${windows_packages[@]}") ;;
-  '') wanted=("${play_packages[@]}" "${packages[@]}" "${windows_packages[@]}") ;;
-  *) echo "usage: setup.sh [--play | --windows]" >&2; exit 2 ;;
+  --web) wanted=("${play_packages[@]}" "${web_packages[@]}") ;;
+  '') wanted=("${play_packages[@]}" "${packages[@]}" "${windows_packages[@]}" "${web_packages[@]}") ;;
+  *) echo "usage: setup.sh [--play | --windows | --web]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite:
 # the tests (window tests under a virtual X server), the Windows build with
-# its suites under Wine (scripts/test-windows.sh), the same tests built
+# its suites under Wine (scripts/test-windows.sh), the browser build with
+# its end-to-end test in headless chromium (scripts/test-web.sh), the same tests built
 # with clang's AddressSanitizer and UndefinedBehaviorSanitizer in a tree that
 # also builds the fuzz harnesses, a short run of every fuzz harness, and at
 # the end a check that the run left no process running and no scratch
@@ -72,6 +73,9 @@ xvfb ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
 if [ "${ZUB_QUICK:-0}" != 1 ]; then
   step "Windows: the cross-built libraries, the build, its suites and the game under Wine"
   ZUB_JOBS=$jobs bash scripts/test-windows.sh
+
+  step "browser: the libraries for emscripten, the page and the game in headless chromium"
+  ZUB_JOBS=$jobs bash scripts/test-web.sh
 
   step "sanitized build (clang, AddressSanitizer and UndefinedBehaviorSanitizer) with the fuzz harnesses"
   # What start-up loads lives for the whole run by design, so leaks are not

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Cross-builds the libraries of the Windows build from Debian's source
-# packages, of the versions the Linux build uses, into a cache outside the
-# build folder:
+# Cross-builds the libraries of the Windows build (or, with --target web,
+# of the browser build: scripts/web/) from Debian's source packages, of the
+# versions the Linux build uses, into a cache outside the build folder:
 #
 #   ${ZUB_CACHE_DIR:-${XDG_CACHE_HOME:-~/.cache}/zub}/win64-<key>/
+#   ${ZUB_CACHE_DIR:-${XDG_CACHE_HOME:-~/.cache}/zub}/web-<key>/
 #
 # a prefix (bin/ with the DLLs, lib/, include/, lib/pkgconfig/) whose key is
 # made from the libraries' versions, the toolchain's and the recipes'
@@ -13,19 +14,33 @@
 # made from the machine's apt sources (their deb-src twins): the machine's
 # apt configuration stays as it is.
 #
-# usage: build-libs.sh [--jobs N]     build what is missing; the last line
-#                                     printed is the prefix
-#        build-libs.sh --prefix       print the prefix only, build nothing
-#        build-libs.sh --one NAME PREFIX   (internal) build one library
-#        build-libs.sh --prune PREFIX      (internal) keep PREFIX and the one
-#                                          used before it, remove the others
+# usage: build-libs.sh [--target web] [--jobs N]   build what is missing;
+#                                     the last line printed is the prefix
+#        build-libs.sh [--target web] --prefix   print the prefix only, build nothing
+#        build-libs.sh [--target web] --one NAME PREFIX   (internal) build one library
+#        build-libs.sh [--target web] --prune PREFIX   (internal) keep PREFIX and the
+#                                     one used before it, remove the target's others
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 self="$here/$(basename "$0")"
-triple=x86_64-w64-mingw32
-toolchain="$root/cmake/toolchain-mingw64.cmake"
+target=windows
+if [ "${1:-}" = --target ]; then
+  target=$2
+  shift 2
+fi
+case "$target" in
+  windows)
+    triple=x86_64-w64-mingw32
+    toolchain="$root/cmake/toolchain-mingw64.cmake"
+    libraries_file="$here/libraries.txt"
+    prefix_name=win64 prefix_variable=ZUB_WIN64_PREFIX shared=ON ;;
+  web)
+    # The recipes of the browser build, and its toolchain's versions.
+    source "$root/scripts/web/recipes.sh" ;;
+  *) echo "build-libs: no target $target (windows, web)" >&2; exit 2 ;;
+esac
 cache_root=${ZUB_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zub}
 # Raise when a recipe below changes what a library's build gives.
 recipes_revision=2
@@ -35,7 +50,7 @@ say() { echo "build-libs: $*" >&2; }
 die() { say "$*"; exit 1; }
 
 # The libraries, their binary packages and what each needs first.
-library_lines() { grep -v -e '^#' -e '^[[:space:]]*$' "$here/libraries.txt"; }
+library_lines() { grep -v -e '^#' -e '^[[:space:]]*$' "$libraries_file"; }
 
 # "source-package version" of the binary package the Linux build uses.
 source_of() {
@@ -59,6 +74,7 @@ source_of() {
 }
 
 toolchain_versions() {
+  [ "$target" = web ] && { web_toolchain_versions; return; }
   echo "gcc $("$triple-gcc-posix" -dumpfullversion)"
   dpkg-query -W -f='${Package} ${Version}\n' \
     g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64
@@ -98,7 +114,7 @@ built_versions() {
 prefix_of() {
   local key
   key=$(manifest | sha256sum | cut -c1-12)
-  echo "$cache_root/win64-$key"
+  echo "$cache_root/$prefix_name-$key"
 }
 
 # --- fetching the sources --------------------------------------------------
@@ -198,9 +214,9 @@ run_make() {
 cmake_library() {
   local source=$1; shift
   cmake -S "$source" -B "$work/build" -G "Unix Makefiles" \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DZUB_WIN64_PREFIX="$prefix" \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -D"$prefix_variable=$prefix" \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_LIBDIR=lib -DBUILD_SHARED_LIBS=ON -DBUILD_TESTING=OFF "$@" &&
+    -DCMAKE_INSTALL_LIBDIR=lib -DBUILD_SHARED_LIBS="$shared" -DBUILD_TESTING=OFF "$@" &&
     run_make -C "$work/build" &&
     run_make -C "$work/build" install
 }
@@ -246,6 +262,7 @@ EOF
 # examples and the features ZUB does not use are left out.
 build_recipe() {
   local src=$1
+  [ "$target" = web ] && { web_recipe "$src"; return; }
   case "$name" in
     zlib)
       # Debian's repacked source has no win32/ folder, whose version
@@ -323,7 +340,7 @@ write_makefile() {
       local dep
       for dep in ${deps//,/ }; do needs+=" $prefix/.stamps/$dep"; done
     fi
-    printf '%s:%s\n\t+@bash "%s" --one %s "%s"\n' "$prefix/.stamps/$name" "$needs" "$self" "$name" "$prefix"
+    printf '%s:%s\n\t+@bash "%s" --target %s --one %s "%s"\n' "$prefix/.stamps/$name" "$needs" "$self" "$target" "$name" "$prefix"
   done < <(library_lines)
   printf 'all: %s\n.PHONY: all\n' "${targets[*]}"
 }
@@ -387,7 +404,7 @@ prune_cache() {
       rm -rf "$folder"
       removed+=("$(basename "$folder")")
     fi
-  done < <(find "$cache_root" -mindepth 1 -maxdepth 1 -type d -name 'win64-*' -printf '%T@ %p\n' | sort -rn | cut -d' ' -f2-)
+  done < <(find "$cache_root" -mindepth 1 -maxdepth 1 -type d -name "$prefix_name-*" -printf '%T@ %p\n' | sort -rn | cut -d' ' -f2-)
   [ ${#removed[@]} -eq 0 ] ||
     say "removed ${#removed[@]} older library folder(s) from the cache: ${removed[*]} (kept $(basename "$keep")${previous:+ and the one used before it, $(basename "$previous")})"
 }
@@ -398,5 +415,5 @@ case "${1:-}" in
   --prune) prune_cache "$2" ;;
   --jobs) jobs=$2; build_missing ;;
   '') build_missing ;;
-  *) echo "usage: build-libs.sh [--jobs N | --prefix]" >&2; exit 2 ;;
+  *) echo "usage: build-libs.sh [--target web] [--jobs N | --prefix]" >&2; exit 2 ;;
 esac

@@ -1,5 +1,8 @@
-// Files and folders on Linux (and any POSIX system): names are the bytes
-// the system takes, so UTF-8 goes straight through.
+// Files and folders on Linux and in the browser (POSIX systems both): names
+// are the bytes the system takes, so UTF-8 goes straight through. Where
+// the program and the user's files live, what a replace does besides and
+// what a flush to the disk is, are each system's: platform_linux_files.cpp,
+// platform_web_files.cpp.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -54,20 +57,6 @@ bool PlatSeekFile(FILE* file, long long offset)
     return offset >= 0 && fseeko(file, off_t(offset), SEEK_SET) == 0;
 }
 
-bool PlatFlushToDisk(FILE* file)
-{
-    if (fsync(fileno(file)) == 0) return true;
-    // EINVAL and ENOTSUP: this kind of file (or file system) cannot sync at all.
-    return errno == EINVAL || errno == ENOTSUP;
-}
-
-bool PlatReplaceFile(const std::string& source, const std::string& target, std::string* reason)
-{
-    if (std::rename(source.c_str(), target.c_str()) == 0) return true;
-    if (reason) *reason = std::strerror(errno);
-    return false;
-}
-
 bool PlatRemoveFile(const std::string& name) { return std::remove(name.c_str()) == 0; }
 
 std::vector<std::string> PlatListFiles(const std::string& folder)
@@ -99,29 +88,7 @@ bool PlatMakeFolders(const std::string& folder)
 
 bool PlatSetWorkingFolder(const std::string& folder) { return chdir(folder.c_str()) == 0; }
 
-std::string PlatProgramFolder()
-{
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : self.parent_path().string();
-}
-
-const bool platPlaysInProgramFolder = false;
-
-bool PlatShowFolder(const std::string&) { return false; }
-
 std::string PlatFontFile(const std::string& dejaVuName) { return ZUB_FONT_DIR "/" + dejaVuName; }
-
-std::string PlatUserGameFolder()
-{
-    // A relative XDG_DATA_HOME is invalid and ignored, as the XDG base
-    // directory rules say.
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    if (dataHome && dataHome[0] == '/') return std::string(dataHome) + "/zub";
-    const char* home = std::getenv("HOME");
-    if (home && home[0]) return std::string(home) + "/.local/share/zub";
-    return std::string();
-}
 
 std::filesystem::path PlatPath(const std::string& name) { return name; }
 std::string PlatPathName(const std::filesystem::path& path) { return path.string(); }

@@ -1,5 +1,6 @@
-// The SDL backend: the main window, its events, presentation, fullscreen
-// modes and the clock.
+// The SDL backend: the main window, its events, presentation and the clock.
+// Fullscreen modes are the system's: platform_sdl_desktop.cpp on Linux and
+// Windows, platform_sdl_web.cpp in the browser.
 #include <cstdio>
 #include <cstring>
 
@@ -60,21 +61,6 @@ void EnsureTexture(int width, int height)
                                     SDL_TEXTUREACCESS_STREAMING, width, height);
     sdl.textureWidth = width;
     sdl.textureHeight = height;
-}
-
-int DepthOfFormat(Uint32 format)
-{
-    int bytes = SDL_BYTESPERPIXEL(format);
-    if (bytes == 4) return 32;
-    if (bytes == 3) return 24;
-    return SDL_BITSPERPIXEL(format) == 15 ? 15 : 16;
-}
-
-Uint32 FormatOfDepth(int depth)
-{
-    if (depth == 32) return SDL_PIXELFORMAT_RGB888;
-    if (depth == 24) return SDL_PIXELFORMAT_RGB24;
-    return SDL_PIXELFORMAT_RGB565;
 }
 
 } // namespace
@@ -273,6 +259,7 @@ void PlatPresent(const uint32_t* bottomUpPixels, int width, int height,
         SdlDrawText(sdl.renderer, 0, top + line.row * 16, line.text.c_str());
     if (top > 0) SdlDrawMenuBar();
     SDL_RenderPresent(sdl.renderer);
+    SdlFrameShown();
 }
 
 TTF_Font* SdlOverlayFont()
@@ -303,53 +290,6 @@ void SdlDrawText(SDL_Renderer* renderer, int x, int y, const char* text)
         SDL_DestroyTexture(texture);
     }
     SDL_FreeSurface(surface);
-}
-
-bool PlatFullscreenAvailable()
-{
-    return sdl.window && PlatHasDisplay() && SDL_GetNumVideoDisplays() > 0;
-}
-
-bool PlatEnterFullscreen(int width, int height, int depth, int& reportedDepth)
-{
-    if (!sdl.window) return false;
-    int display = SDL_GetWindowDisplayIndex(sdl.window);
-    if (display < 0) display = 0;
-    SDL_DisplayMode wanted{FormatOfDepth(depth), width, height, 0, nullptr};
-    SDL_DisplayMode closest;
-    if (!SDL_GetClosestDisplayMode(display, &wanted, &closest)) return false;
-    if (closest.w != width || closest.h != height) return false;
-    if (SDL_SetWindowDisplayMode(sdl.window, &closest) != 0) return false;
-    // The client is the mode's size: without a window manager that enforces
-    // it, the window keeps the size it had.
-    SDL_SetWindowSize(sdl.window, width, height);
-    SdlFullscreenChanged(true);
-    if (SDL_SetWindowFullscreen(sdl.window, SDL_WINDOW_FULLSCREEN) != 0) {
-        SdlFullscreenChanged(false);
-        return false;
-    }
-    sdl.fullscreen = true;
-
-    // The display may run another mode than asked for: read it back.
-    SDL_DisplayMode current;
-    bool ok = SDL_GetCurrentDisplayMode(display, &current) == 0 &&
-              current.w == width && current.h == height;
-    int runs = ok ? DepthOfFormat(current.format) : 0;
-    if (ok && !(runs == depth || (depth == 16 && runs == 15))) ok = false;
-    if (!ok) {
-        PlatLeaveFullscreen();
-        return false;
-    }
-    reportedDepth = runs;
-    return true;
-}
-
-void PlatLeaveFullscreen()
-{
-    if (!sdl.window) return;
-    SDL_SetWindowFullscreen(sdl.window, 0);
-    sdl.fullscreen = false;
-    SdlFullscreenChanged(false);
 }
 
 void PlatShowPointer(bool visible)

@@ -35,6 +35,9 @@ bool SdlMenuEvent(const SDL_Event& event, PlatEvent& command);
 // The main window goes to fullscreen or back: a system menu bar leaves it
 // for the time.
 void SdlFullscreenChanged(bool fullscreen);
+// A frame has been presented: in the browser the program gives the page
+// its turn until the next animation frame; nothing to do on the desktop.
+void SdlFrameShown();
 
 // Extra windows (platform_sdl_tool_windows.cpp): true when the event belongs to one.
 bool SdlIsExtraWindowEvent(const SDL_Event& event);
