@@ -224,7 +224,8 @@ mount_system() {
 }
 
 # The machine: its apt sources (the same mirror, as a stock installation
-# has), name resolution, and the user with sudo. It shares the network, and
+# has), name resolution, the certificate authorities of the network, and
+# the user with sudo. It shares the network, and
 # with it the abstract X sockets, with this machine: the display numbers
 # from which xvfb-run -a starts are marked taken in its /tmp, up to a number
 # of its own, so that its servers do not collide with ones of this machine
@@ -237,6 +238,16 @@ prepare_machine() {
   } >"$machine/etc/apt/sources.list"
   cp /etc/resolv.conf "$machine/etc/resolv.conf"
   printf '127.0.0.1 localhost\n127.0.1.1 %s\n' "$(hostname)" >"$machine/etc/hosts"
+  # Certificate authorities this machine's administrator added (a network
+  # whose proxy signs with its own) are the network's, not the machine's:
+  # the new machine trusts them too, in its system bundle and in npm's.
+  local added=(/usr/local/share/ca-certificates/*.crt)
+  if [ -e "${added[0]}" ]; then
+    mkdir -p "$machine/usr/local/share/ca-certificates"
+    cp "${added[@]}" "$machine/usr/local/share/ca-certificates/"
+    chroot "$machine" update-ca-certificates >/dev/null
+    echo "cafile=/etc/ssl/certs/ca-certificates.crt" >"$machine/etc/npmrc"
+  fi
   local display
   for display in $(seq 99 $((300 + RANDOM % 600))); do echo "         1" >"$machine/tmp/.X$display-lock"; done
   if [ "$as_root" = 0 ]; then
@@ -246,7 +257,7 @@ prepare_machine() {
   fi
 }
 run_step "binds of /proc, /sys, /dev, /dev/pts, /dev/shm" mounts.log mount_system
-run_step "apt sources, name resolution$([ "$as_root" = 0 ] && echo ", the user with sudo")" machine.log prepare_machine
+run_step "apt sources, name resolution, certificates$([ "$as_root" = 0 ] && echo ", the user with sudo")" machine.log prepare_machine
 
 login=$([ "$as_root" = 1 ] && echo root || echo "$user")
 home=$([ "$as_root" = 1 ] && echo /root || echo "/home/$user")
