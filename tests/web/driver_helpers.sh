@@ -22,7 +22,8 @@ start_driver() {
 # whatever of its group is left after 20 s goes by force.
 stop_driver() {
     [ -n "$driver_pid" ] || return 0
-    echo quit >&"$to_driver" 2>/dev/null
+    # A driver that ended at its start may have left no pipe to write to.
+    [ -z "${to_driver:-}" ] || echo quit >&"$to_driver" 2>/dev/null
     local deadline=$(($(now_ms) + 20000))
     while kill -0 "$driver_pid" 2>/dev/null && [ "$(now_ms)" -lt "$deadline" ]; do sleep 0.1; done
     kill -KILL -- -"$driver_pid" 2>/dev/null
