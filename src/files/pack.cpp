@@ -77,6 +77,19 @@ struct sMatchFinder {
         return from >= distance ? from - distance : from + window - distance;
     }
 
+    // Asks for what the next step down from a node may read: the child's
+    // bytes at the length compared so far and its two children. A large
+    // entry's tree and window do not fit the caches, and the step after
+    // this one is known only once its comparison is made.
+    void PrefetchChild(int32_t child, size_t at, size_t length) const
+    {
+        if (child == none) return;
+        const size_t distance = at - size_t(child);
+        __builtin_prefetch(data + size_t(child) + length);
+        // A child beyond the window is never stepped to; any slot will do.
+        __builtin_prefetch(&children[2 * SlotBefore(currentSlot, distance < window ? distance : 0)]);
+    }
+
     // Inserts position `at` and returns how many matches it wrote.
     int Find(size_t at, sMatch* matches)
     {
@@ -99,6 +112,8 @@ struct sMatchFinder {
             const uint8_t* earlier = data + node;
             int32_t* nodeChildren = &children[2 * SlotBefore(currentSlot, distance)];
             size_t length = std::min(smallerLength, largerLength);
+            PrefetchChild(nodeChildren[0], at, length);
+            PrefetchChild(nodeChildren[1], at, length);
             if (length < limit && earlier[length] == current[length])
                 length += MatchLength(data, limit - length, at + length, distance);
             if (length > best) {
