@@ -49,6 +49,7 @@ foreach(archive IN LISTS ZUB_STOCK_ARCHIVES)
 endforeach()
 add_custom_command(
   OUTPUT "${web_stock}/installed.txt" "${web_stock}/fonts/DejaVuSansMono.ttf"
+  COMMAND "${CMAKE_COMMAND}" -E make_directory "${web_stock}/fonts"
   COMMAND "${CMAKE_COMMAND}" -E echo "ZUB in the browser" > "${web_stock}/installed.txt"
   COMMAND "${CMAKE_COMMAND}" -E copy "${web_overlay_font}" "${web_stock}/fonts/DejaVuSansMono.ttf"
   DEPENDS "${web_overlay_font}"
