@@ -34,8 +34,10 @@ std::atomic<size_t> liveBytes{0}, peakBytes{0};
 
 } // namespace
 
-// Every allocation is counted with its size in front of it.
-void* operator new(size_t size)
+// Every allocation is counted with its size in front of it. Not inlined:
+// inlined into a container's code, the read of the size in front of the
+// block looks to gcc like a read before the container's array, and warns.
+[[gnu::noinline]] void* operator new(size_t size)
 {
     void* block = std::malloc(size + 16);
     if (!block) throw std::bad_alloc();
@@ -45,7 +47,7 @@ void* operator new(size_t size)
     while (live > peak && !peakBytes.compare_exchange_weak(peak, live)) {}
     return static_cast<char*>(block) + 16;
 }
-void operator delete(void* pointer) noexcept
+[[gnu::noinline]] void operator delete(void* pointer) noexcept
 {
     if (!pointer) return;
     void* block = static_cast<char*>(pointer) - 16;
