@@ -38,6 +38,26 @@ write_pc() {
 # The version a CMake project installed in its package version file.
 installed_version() { sed -n 's/^set(PACKAGE_VERSION "\([^"]*\)").*/\1/p' "$prefix/lib/cmake/$1/$1ConfigVersion.cmake"; }
 
+# SDL2's check results for the browser (scripts/web/sdl2-checks.cmake):
+# its first line names the versions they hold for.
+sdl2_checks="$root/scripts/web/sdl2-checks.cmake"
+sdl2_checks_for() {
+  echo "# SDL2's configure checks for the browser: libsdl2 $(cat "$cache_root/sources/sdl2/version")," \
+    "$(dpkg-query -W -f='${Package} ${Version}, ' emscripten clang-14 | sed 's/, $//')"
+}
+
+# write_sdl2_checks FIRST-LINE: the results of SDL2's checks into the
+# prefix. Where they ran (for other versions than the file's), that file,
+# copied to scripts/web/, is used from then on.
+write_sdl2_checks() {
+  {
+    echo "$1"
+    sed -n '2,/^$/p' "$sdl2_checks"
+    grep -E '^(HAVE_[A-Za-z0-9_]*|LIBC_IS_GLIBC|STDC_HEADERS):INTERNAL=' "$work/build/CMakeCache.txt" |
+      sed -E 's/^([^:]*):INTERNAL=(.*)$/set(\1 "\2" CACHE INTERNAL "")/'
+  } >"$prefix/sdl2-checks.cmake"
+}
+
 web_recipe() {
   local src=$1
   local zlib=(-DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include")
@@ -54,8 +74,14 @@ web_recipe() {
       cmake_library "$src" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_BZIP2=ON \
         -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON "${zlib[@]}" ;;
     sdl2)
-      cmake_library "$src" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF \
-        -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF ;;
+      # Its three hundred configure checks, each an emcc compile and link,
+      # take minutes; their results for these versions come from a file.
+      local checks_for seeded=()
+      checks_for=$(sdl2_checks_for)
+      [ "$(head -n 1 "$sdl2_checks")" = "$checks_for" ] && seeded=(-C "$sdl2_checks")
+      cmake_library "$src" "${seeded[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF \
+        -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF &&
+        write_sdl2_checks "$checks_for" ;;
     libxmp)
       web_configure_library "$src" --host="$triple" --disable-shared --enable-static \
         --disable-depackers --disable-prowizard ;;
