@@ -27,23 +27,12 @@ started=$SECONDS
 
 bash scripts/setup.sh --web
 
-echo "== libraries"
-prefix=$(bash scripts/windows/build-libs.sh --target web --jobs "$jobs" | tail -n 1)
-echo "   in $prefix"
-
-echo "== content tools and stock content (Linux build in ${host_build#"$root"/})"
-if [ ! -f "$host_build/CMakeCache.txt" ]; then
-  cmake -S . -B "$host_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUB_TESTS=OFF -DZUB_BENCH=OFF
-fi
-cmake --build "$host_build" -j"$jobs" --target zubicon zubpack zub_content
+source scripts/cross-build-steps.sh
+cross_libraries --target web
+cross_host_build "$host_build" zubicon zubpack zub_content
 
 echo "== browser build"
-# A folder configured against another cache keeps the paths found there.
-fresh=()
-if [ -f build-web/CMakeCache.txt ] &&
-  grep -o '/web-[0-9a-f]\{12\}/' build-web/CMakeCache.txt | grep -qvxF "/$(basename "$prefix")/"; then
-  fresh=(--fresh)
-fi
+cross_fresh build-web
 # Optimized for size: the page is downloaded at every first visit, and
 # the frame's work is a small part of the frame either way.
 cmake "${fresh[@]}" -S . -B build-web -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-emscripten.cmake" \

@@ -29,25 +29,13 @@ started=$SECONDS
 
 bash scripts/setup.sh --windows
 
-echo "== libraries"
-prefix=$(bash scripts/windows/build-libs.sh --jobs "$jobs" | tail -n 1)
-echo "   in $prefix"
-
-echo "== content tools and stock content (Linux build in ${host_build#"$root"/})"
-if [ ! -f "$host_build/CMakeCache.txt" ]; then
-  cmake -S . -B "$host_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUB_TESTS=OFF -DZUB_BENCH=OFF
-fi
+source scripts/cross-build-steps.sh
+cross_libraries
 # zub_content also writes assets/, which the Windows sound test plays.
-cmake --build "$host_build" -j"$jobs" --target zubicon zubpack zub_content
+cross_host_build "$host_build" zubicon zubpack zub_content
 
 echo "== Windows build"
-# A folder configured against another cache (older libraries) keeps the
-# paths found there in its CMake cache: it is configured afresh.
-fresh=()
-if [ -f build-windows/CMakeCache.txt ] &&
-  grep -o '/win64-[0-9a-f]\{12\}/' build-windows/CMakeCache.txt | grep -qvxF "/$(basename "$prefix")/"; then
-  fresh=(--fresh)
-fi
+cross_fresh build-windows
 cmake "${fresh[@]}" -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw64.cmake" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUB_WIN64_PREFIX="$prefix" -DZUB_HOST_BUILD="$host_build" \
   -DZUB_TESTS="$tests"
