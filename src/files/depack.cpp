@@ -526,38 +526,46 @@ sDepackResult VD_Depack(const uint8_t* source, size_t sourceLength,
             in += int(moves >> 18 & 15) - 1;
             if (int32_t(moves) >= 0) continue;   // no long match next
 
-            // A long match, decoded from the 64 tag bits ahead; anything out
-            // of the ordinary goes back to its start for the careful path.
-            uint32_t left = 7 - uint32_t(std::countr_zero(state));
-            uint64_t window = uint64_t(state >> (8 - left)) << (63 - left) << 1 | LoadBigEndian64(in) >> left;
-            uint32_t used = 2;   // the long match's "10"
-            uint64_t high, distanceLong, length;
-            if (!WindowNumber(window, used, high)) break;
-            const uint8_t* at = in;
-            if (high == 2) {
-                if (!WindowNumber(window, used, length) || lastDistance == 0) break;
-                distanceLong = lastDistance;
-            } else {
-                // The distance byte follows the tag bytes the number took.
+            // Long matches, decoded from the 64 tag bits ahead, one after the
+            // other while the next tag bits are "10" (in text most are);
+            // anything out of the ordinary goes back to its start for the
+            // careful path.
+            bool leave = false;
+            for (;;) {
+                uint32_t left = 7 - uint32_t(std::countr_zero(state));
+                uint64_t window = uint64_t(state >> (8 - left)) << (63 - left) << 1 | LoadBigEndian64(in) >> left;
+                uint32_t used = 2;   // the long match's "10"
+                uint64_t high, distanceLong, length;
+                if (!WindowNumber(window, used, high)) { leave = true; break; }
+                const uint8_t* at = in;
+                if (high == 2) {
+                    if (!WindowNumber(window, used, length) || lastDistance == 0) { leave = true; break; }
+                    distanceLong = lastDistance;
+                } else {
+                    // The distance byte follows the tag bytes the number took.
+                    uint32_t extra = used > left ? used - left : 0;
+                    at += (extra + 7) >> 3;
+                    left = used > left ? -extra & 7 : left - used;
+                    distanceLong = (high - 3) * 256 + *at++;
+                    window = (window << used & ~(~uint64_t(0) >> left)) | LoadBigEndian64(at) >> left;
+                    used = 0;
+                    if (!WindowNumber(window, used, length)) { leave = true; break; }
+                    if (distanceLong <= 127) length += 2;
+                    if (distanceLong == 0) { leave = true; break; }
+                }
+                if (distanceLong > uint64_t(out - destination) || length > uint64_t(outEnd - out)) { leave = true; break; }
+                lastDistance = distanceLong;
+                out = size_t(outEnd - out) >= length + 32
+                          ? CopyMatchWithRoom(out, size_t(distanceLong), size_t(length))
+                          : CopyMatch(out, outEnd, size_t(distanceLong), size_t(length));
                 uint32_t extra = used > left ? used - left : 0;
-                at += (extra + 7) >> 3;
+                in = at + ((extra + 7) >> 3);
                 left = used > left ? -extra & 7 : left - used;
-                distanceLong = (high - 3) * 256 + *at++;
-                window = (window << used & ~(~uint64_t(0) >> left)) | LoadBigEndian64(at) >> left;
-                used = 0;
-                if (!WindowNumber(window, used, length)) break;
-                if (distanceLong <= 127) length += 2;
-                if (distanceLong == 0) break;
+                state = (uint32_t(window << used >> 56) & (0xFF00u >> left) & 0xFF) | 0x80u >> left;
+                bool anotherLong = used <= 62 && (window << used >> 62) == 2;
+                if (!anotherLong || in >= fastInEnd || out >= fastOutEnd) break;
             }
-            if (distanceLong > uint64_t(out - destination) || length > uint64_t(outEnd - out)) break;
-            lastDistance = distanceLong;
-            out = size_t(outEnd - out) >= length + 32
-                      ? CopyMatchWithRoom(out, size_t(distanceLong), size_t(length))
-                      : CopyMatch(out, outEnd, size_t(distanceLong), size_t(length));
-            uint32_t extra = used > left ? used - left : 0;
-            in = at + ((extra + 7) >> 3);
-            left = used > left ? -extra & 7 : left - used;
-            state = (uint32_t(window << used >> 56) & (0xFF00u >> left) & 0xFF) | 0x80u >> left;
+            if (leave) break;
         }
         // Back to the reader's form at the start of the next token.
         if (state < freshTagState) {
