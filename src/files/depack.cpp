@@ -332,14 +332,14 @@ constexpr std::array<uint8_t, 256> pairData = MakePairData();
 
 // A number read at once from `window`, tag bits with the next one at the
 // top, `used` of them taken: its pairs end at the first zero flag bit.
-// False when they do not end inside the window.
+// False when they do not end inside the window before its last bit.
 inline bool WindowNumber(uint64_t window, uint32_t& used, uint64_t& value)
 {
     uint64_t bits = window << used;
     uint64_t ends = ~bits & 0xAAAAAAAAAAAAAAAA;
     if (ends == 0) return false;
     uint32_t pairs = uint32_t(__builtin_clzll(ends)) / 2 + 1;
-    if (2 * pairs > 64 - used) return false;
+    if (2 * pairs >= 64 - used) return false;   // and `used` stays a valid shift
     if (pairs <= 8) [[likely]] {
         uint32_t data = uint32_t(pairData[bits >> 56]) << 4 | pairData[bits >> 48 & 0xFF];
         value = uint64_t(1) << pairs | data >> (8 - pairs);

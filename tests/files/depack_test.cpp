@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -178,7 +179,8 @@ struct MixedStream {
     std::vector<size_t> packedEnds;   // packed size after each token
 };
 
-MixedStream MakeMixedStream(size_t tokens)
+// `last` writes one more token before the end marker.
+MixedStream MakeMixedStream(size_t tokens, const std::function<void(StreamWriter&)>& last = {})
 {
     MixedStream mixed;
     StreamWriter writer;
@@ -224,6 +226,7 @@ MixedStream MakeMixedStream(size_t tokens)
         mixed.tokenEnds.push_back(out.size());
         mixed.packedEnds.push_back(writer.bytes.size());
     }
+    if (last) last(writer);
     writer.End();
     mixed.packed = writer.bytes;
     return mixed;
@@ -237,6 +240,51 @@ TEST(Depack, MixedTokensAtEveryBitPosition)
     EXPECT_EQ(out.result.consumed, mixed.packed.size());
     EXPECT_TRUE(out.data == mixed.expected);
 }
+
+// Numbers of up to 32 pairs after thousands of bytes, where one may fill
+// all the tag bits read ahead at once: the same stops as anywhere else.
+struct HugeNumber {
+    const char* what;
+    uint32_t distanceNumber;   // (distance >> 8) + 3, or 2 for a repeat
+    uint32_t lengthNumber;
+    DepackStatus status;
+};
+
+class HugeNumbers : public ::testing::TestWithParam<HugeNumber> {};
+
+TEST_P(HugeNumbers, StopLongStreamsWithTheirStatus)
+{
+    const HugeNumber& huge = GetParam();
+    for (size_t tokens = 2000; tokens < 2008; ++tokens) {
+        SCOPED_TRACE(tokens);
+        // Each time the long match starts at another bit of a tag byte.
+        MixedStream mixed = MakeMixedStream(tokens, [&](StreamWriter& writer) {
+            writer.Bit(1);
+            writer.Bit(0);
+            writer.Number(huge.distanceNumber);
+            if (huge.distanceNumber != 2) writer.Byte(1);
+            writer.Number(huge.lengthNumber);
+        });
+        // Bytes after the stream, so the token is not near the input's end.
+        mixed.packed.insert(mixed.packed.end(), 64, 0);
+        std::vector<uint8_t> output(mixed.expected.size() + 100);
+        sDepackResult result =
+            VD_Depack(mixed.packed.data(), mixed.packed.size(), output.data(), output.size());
+        EXPECT_EQ(result.status, huge.status);
+        EXPECT_EQ(result.written, mixed.expected.size());
+        EXPECT_TRUE(std::equal(mixed.expected.begin(), mixed.expected.end(), output.begin()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Depack, HugeNumbers,
+    ::testing::Values(HugeNumber{"distance_of_30_pairs", 0x40000000u, 2, DepackStatus::beforeStart},
+                      HugeNumber{"distance_of_31_pairs", 0x80000000u, 2, DepackStatus::beforeStart},
+                      HugeNumber{"distance_of_31_pairs_all_ones", 0xFFFFFFFFu, 2, DepackStatus::beforeStart},
+                      HugeNumber{"length_of_30_pairs", 3, 0x40000000u, DepackStatus::outputFull},
+                      HugeNumber{"length_of_31_pairs", 3, 0xFFFFFFFFu, DepackStatus::outputFull},
+                      HugeNumber{"repeat_length_of_31_pairs", 2, 0x80000000u, DepackStatus::outputFull}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 // A stream that stops near the end of its input or its output stops the
 // same way wherever the last tokens fall: the output holds the tokens that
