@@ -398,74 +398,114 @@ inline uint8_t* CopyMatchWithRoom(uint8_t* out, size_t distance, size_t length)
     return end;
 }
 
+// Every copy of the token-by-token path goes through here: the distance
+// must lie inside what is written, the length inside what is left.
+inline DepackStatus CheckedCopy(uint8_t*& out, uint8_t* destination, uint8_t* outEnd,
+                                uint64_t distance, uint64_t length)
+{
+    if (distance == 0) return DepackStatus::zeroDistance;
+    if (distance > uint64_t(out - destination)) return DepackStatus::beforeStart;
+    if (length > uint64_t(outEnd - out)) return DepackStatus::outputFull;
+    out = CopyMatch(out, outEnd, size_t(distance), size_t(length));
+    return DepackStatus::ok;
+}
+
+// One token with every check; true when the stream stops. Always inlined:
+// a call would keep the decoder's state in memory.
+__attribute__((always_inline)) inline bool CarefulToken(sBitReader& bits, uint8_t*& out,
+                                                        uint8_t* destination, uint8_t* outEnd,
+                                                        uint64_t& lastDistance, DepackStatus& status)
+{
+    if (!bits.Bit()) {
+        // Past the end every token would read as a zero literal: stop here.
+        if (bits.in == bits.end) { bits.ended = true; return true; }
+        if (out == outEnd) { status = DepackStatus::outputFull; return true; }
+        *out++ = *bits.in++;
+        return false;
+    }
+    if (!bits.Bit()) {
+        // Long match: a new distance, or the last one again.
+        uint64_t high = bits.Number();
+        uint64_t distance, length;
+        if (high == 2) {
+            length = bits.Number();
+            if (lastDistance == 0) { status = DepackStatus::noLastDistance; return true; }
+            distance = lastDistance;
+        } else {
+            distance = (high - 3) * 256 + bits.Byte();
+            length = bits.Number();
+            if (distance <= 127) length += 2;
+            if (distance == 0) { status = DepackStatus::zeroDistance; return true; }
+            lastDistance = distance;
+        }
+        status = CheckedCopy(out, destination, outEnd, distance, length);
+        return status != DepackStatus::ok;
+    }
+    if (!bits.Bit()) {
+        // Short match, or the end marker when the distance is 0.
+        uint8_t code = bits.Byte();
+        if ((code >> 1) == 0) return true;
+        status = CheckedCopy(out, destination, outEnd, code >> 1, 2 + (code & 1));
+        return status != DepackStatus::ok;
+    }
+    // Near byte: a zero, or one byte from up to 15 back.
+    uint32_t near = bits.Bit() << 3;
+    near |= bits.Bit() << 2;
+    near |= bits.Bit() << 1;
+    near |= bits.Bit();
+    if (near == 0) {
+        if (out == outEnd) { status = DepackStatus::outputFull; return true; }
+        *out++ = 0;
+        return false;
+    }
+    status = CheckedCopy(out, destination, outEnd, near, 1);
+    return status != DepackStatus::ok;
+}
+
+sDepackResult Result(const sBitReader& bits, DepackStatus status, const uint8_t* source,
+                     const uint8_t* out, const uint8_t* destination)
+{
+    // Past the end the reader gives zeros: a token cut off there may still
+    // have made a bounded copy, but whatever stopped the loop, the input ran out.
+    sDepackResult result;
+    result.status = bits.ended ? DepackStatus::inputEnded : status;
+    result.written = size_t(out - destination);
+    result.consumed = size_t(bits.in - source);
+    return result;
+}
+
+// Small entries token by token: the fast path's tables would cost more
+// cache misses than its steps save. A function of its own, so that its
+// loop is laid out the same whatever the fast path becomes.
+[[gnu::noinline]] sDepackResult DepackTokenByToken(const uint8_t* source, size_t sourceLength,
+                                                   uint8_t* destination, size_t destinationSize)
+{
+    sBitReader bits{source, source + sourceLength};
+    uint8_t* out = destination;
+    uint64_t lastDistance = 0;   // 0: no long match yet
+    DepackStatus status = DepackStatus::ok;
+    while (!CarefulToken(bits, out, destination, destination + destinationSize, lastDistance, status)) {}
+    return Result(bits, status, source, out, destination);
+}
+
+constexpr size_t fastPathMinSize = 4096;
+
 } // namespace
 
 sDepackResult VD_Depack(const uint8_t* source, size_t sourceLength,
                         uint8_t* destination, size_t destinationSize)
 {
+    if (destinationSize < fastPathMinSize)
+        return DepackTokenByToken(source, sourceLength, destination, destinationSize);
+
     sBitReader bits{source, source + sourceLength};
     uint8_t* out = destination;
     uint8_t* const outEnd = destination + destinationSize;
     uint64_t lastDistance = 0;   // 0: no long match yet
     DepackStatus status = DepackStatus::ok;
 
-    // Every copy goes through here: the distance must lie inside what is
-    // written, the length inside what is left.
-    auto copy = [&](uint64_t distance, uint64_t length) {
-        if (distance == 0) return DepackStatus::zeroDistance;
-        if (distance > uint64_t(out - destination)) return DepackStatus::beforeStart;
-        if (length > uint64_t(outEnd - out)) return DepackStatus::outputFull;
-        out = CopyMatch(out, outEnd, size_t(distance), size_t(length));
-        return DepackStatus::ok;
-    };
-
-    // One token with every check; true when the stream stops.
-    // Inlined in both loops below: a call would keep the state in memory.
     auto carefulToken = [&]() __attribute__((always_inline)) {
-        if (!bits.Bit()) {
-            // Past the end every token would read as a zero literal: stop here.
-            if (bits.in == bits.end) { bits.ended = true; return true; }
-            if (out == outEnd) { status = DepackStatus::outputFull; return true; }
-            *out++ = *bits.in++;
-            return false;
-        }
-        if (!bits.Bit()) {
-            // Long match: a new distance, or the last one again.
-            uint64_t high = bits.Number();
-            uint64_t distance, length;
-            if (high == 2) {
-                length = bits.Number();
-                if (lastDistance == 0) { status = DepackStatus::noLastDistance; return true; }
-                distance = lastDistance;
-            } else {
-                distance = (high - 3) * 256 + bits.Byte();
-                length = bits.Number();
-                if (distance <= 127) length += 2;
-                if (distance == 0) { status = DepackStatus::zeroDistance; return true; }
-                lastDistance = distance;
-            }
-            status = copy(distance, length);
-            return status != DepackStatus::ok;
-        }
-        if (!bits.Bit()) {
-            // Short match, or the end marker when the distance is 0.
-            uint8_t code = bits.Byte();
-            if ((code >> 1) == 0) return true;
-            status = copy(code >> 1, 2 + (code & 1));
-            return status != DepackStatus::ok;
-        }
-        // Near byte: a zero, or one byte from up to 15 back.
-        uint32_t near = bits.Bit() << 3;
-        near |= bits.Bit() << 2;
-        near |= bits.Bit() << 1;
-        near |= bits.Bit();
-        if (near == 0) {
-            if (out == outEnd) { status = DepackStatus::outputFull; return true; }
-            *out++ = 0;
-            return false;
-        }
-        status = copy(near, 1);
-        return status != DepackStatus::ok;
+        return CarefulToken(bits, out, destination, outEnd, lastDistance, status);
     };
 
     // The fast path runs where no step can reach an end of either buffer or
@@ -476,13 +516,7 @@ sDepackResult VD_Depack(const uint8_t* source, size_t sourceLength,
     const uint8_t* const fastInEnd = sourceLength > inputMargin ? source + sourceLength - inputMargin : source;
     uint8_t* const fastOutEnd = destinationSize > outputMargin ? outEnd - outputMargin : destination;
 
-    // Small entries token by token: the fast path's tables would cost more
-    // cache misses than its steps save.
-    constexpr size_t fastPathMinSize = 4096;
-    if (destinationSize < fastPathMinSize)
-        while (!carefulToken()) {}
-
-    while (destinationSize >= fastPathMinSize) {
+    for (;;) {
         // At the start, near the ends and after anything the fast path leaves
         // to it: one token at least, with every check.
         bool stopped;
@@ -580,15 +614,7 @@ sDepackResult VD_Depack(const uint8_t* source, size_t sourceLength,
         bits.in = in;
     }
 
-    // Past the end the reader gives zeros: a token cut off there may still
-    // have made a bounded copy, but whatever stopped the loop, the input ran out.
-    if (bits.ended) status = DepackStatus::inputEnded;
-
-    sDepackResult result;
-    result.status = status;
-    result.written = size_t(out - destination);
-    result.consumed = size_t(bits.in - source);
-    return result;
+    return Result(bits, status, source, out, destination);
 }
 
 const char* DepackStatusText(DepackStatus status)
