@@ -338,15 +338,17 @@ inline bool WindowNumber(uint64_t window, uint32_t& used, uint64_t& value)
     uint64_t bits = window << used;
     uint64_t ends = ~bits & 0xAAAAAAAAAAAAAAAA;
     if (ends == 0) return false;
-    uint32_t pairs = uint32_t(__builtin_clzll(ends)) / 2 + 1;
-    if (2 * pairs >= 64 - used) return false;   // and `used` stays a valid shift
+    // Flag bits are at odd places, so the count of leading zeros is even.
+    uint32_t pairBits = uint32_t(__builtin_clzll(ends)) + 2;
+    uint32_t pairs = pairBits / 2;
+    if (pairBits >= 64 - used) return false;   // and `used` stays a valid shift
     if (pairs <= 8) [[likely]] {
         uint32_t data = uint32_t(pairData[bits >> 56]) << 4 | pairData[bits >> 48 & 0xFF];
         value = uint64_t(1) << pairs | data >> (8 - pairs);
     } else {
         value = uint64_t(1) << pairs | EvenBits(bits) >> (32 - pairs);
     }
-    used += 2 * pairs;
+    used += pairBits;
     return true;
 }
 
@@ -569,6 +571,7 @@ sDepackResult VD_Depack(const uint8_t* source, size_t sourceLength,
                 uint32_t left = 7 - uint32_t(std::countr_zero(state));
                 uint64_t window = uint64_t(state >> (8 - left)) << (63 - left) << 1 | LoadBigEndian64(in) >> left;
                 uint32_t used = 2;   // the long match's "10"
+                uint32_t valid = 64;   // bits of the window that are the stream's
                 uint64_t high, distanceLong, length;
                 if (!WindowNumber(window, used, high)) { leave = true; break; }
                 const uint8_t* at = in;
@@ -576,14 +579,18 @@ sDepackResult VD_Depack(const uint8_t* source, size_t sourceLength,
                     if (!WindowNumber(window, used, length) || lastDistance == 0) { leave = true; break; }
                     distanceLong = lastDistance;
                 } else {
-                    // The distance byte follows the tag bytes the number took.
+                    // The distance byte follows the tag bytes the number took:
+                    // in the window, after the unread bits of the last of them.
+                    // Taken out, the length's bits follow on.
                     uint32_t extra = used > left ? used - left : 0;
-                    at += (extra + 7) >> 3;
+                    at += ((extra + 7) >> 3) + 1;
                     left = used > left ? -extra & 7 : left - used;
-                    distanceLong = (high - 3) * 256 + *at++;
-                    window = (window << used & ~(~uint64_t(0) >> left)) | LoadBigEndian64(at) >> left;
+                    uint64_t rest = window << used;
+                    distanceLong = (high - 3) * 256 + (rest >> (56 - left) & 0xFF);
+                    valid = 56 - used;
+                    window = (rest & ~(~uint64_t(0) >> left)) | (rest << (left + 8) >> left);
                     used = 0;
-                    if (!WindowNumber(window, used, length)) { leave = true; break; }
+                    if (!WindowNumber(window, used, length) || used > valid) { leave = true; break; }
                     if (distanceLong <= 127) length += 2;
                     if (distanceLong == 0) { leave = true; break; }
                 }
@@ -596,7 +603,7 @@ sDepackResult VD_Depack(const uint8_t* source, size_t sourceLength,
                 in = at + ((extra + 7) >> 3);
                 left = used > left ? -extra & 7 : left - used;
                 state = (uint32_t(window << used >> 56) & (0xFF00u >> left) & 0xFF) | 0x80u >> left;
-                bool anotherLong = used <= 62 && (window << used >> 62) == 2;
+                bool anotherLong = used + 2 <= valid && (window << used >> 62) == 2;
                 if (!anotherLong || in >= fastInEnd || out >= fastOutEnd) break;
             }
             if (leave) break;
