@@ -584,16 +584,21 @@ sDepackResult VD_Depack(const uint8_t* source, size_t sourceLength,
                     // Taken out, the length's bits follow on.
                     uint32_t extra = used > left ? used - left : 0;
                     at += ((extra + 7) >> 3) + 1;
-                    left = used > left ? -extra & 7 : left - used;
+                    left = (left - used) & 7;
+                    if (used + left + 8 > 64) { leave = true; break; }
                     uint64_t rest = window << used;
                     distanceLong = (high - 3) * 256 + (rest >> (56 - left) & 0xFF);
                     valid = 56 - used;
                     window = (rest & ~(~uint64_t(0) >> left)) | (rest << (left + 8) >> left);
                     used = 0;
-                    if (!WindowNumber(window, used, length) || used > valid) { leave = true; break; }
+                    if (!WindowNumber(window, used, length)) { leave = true; break; }
                     if (distanceLong <= 127) length += 2;
                     if (distanceLong == 0) { leave = true; break; }
                 }
+                // The unread bits of the tag byte the length ended in must be
+                // in the window too.
+                uint32_t unread = (left - used) & 7;
+                if (used + unread > valid) { leave = true; break; }
                 if (distanceLong > uint64_t(out - destination) || length > uint64_t(outEnd - out)) { leave = true; break; }
                 lastDistance = distanceLong;
                 out = size_t(outEnd - out) >= length + 32
@@ -601,7 +606,7 @@ sDepackResult VD_Depack(const uint8_t* source, size_t sourceLength,
                           : CopyMatch(out, outEnd, size_t(distanceLong), size_t(length));
                 uint32_t extra = used > left ? used - left : 0;
                 in = at + ((extra + 7) >> 3);
-                left = used > left ? -extra & 7 : left - used;
+                left = unread;
                 state = (uint32_t(window << used >> 56) & (0xFF00u >> left) & 0xFF) | 0x80u >> left;
                 bool anotherLong = used + 2 <= valid && (window << used >> 62) == 2;
                 if (!anotherLong || in >= fastInEnd || out >= fastOutEnd) break;

@@ -286,6 +286,59 @@ INSTANTIATE_TEST_SUITE_P(
                       HugeNumber{"repeat_length_of_31_pairs", 2, 0x80000000u, DepackStatus::outputFull}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// Valid long matches whose numbers take most of the tag bits read ahead at
+// once, each starting at every bit of a tag byte, and what follows them.
+struct LongNumbers {
+    const char* what;
+    uint32_t distance;
+    uint32_t number;
+    uint32_t repeatNumber;   // a repeat after the match, 0 for none
+};
+
+class LongNumberMatches : public ::testing::TestWithParam<LongNumbers> {};
+
+TEST_P(LongNumberMatches, CopyAndGoOn)
+{
+    const LongNumbers& match = GetParam();
+    for (size_t shift = 0; shift < 8; ++shift) {
+        SCOPED_TRACE(shift);
+        StreamWriter writer;
+        Bytes expected;
+        for (size_t i = 0; i < match.distance + shift; ++i) {
+            uint8_t byte = uint8_t((i * 2654435761u) >> 13);
+            writer.Literal(byte);
+            expected.push_back(byte);
+        }
+        auto copyFrom = [&](size_t distance, size_t length) {
+            for (size_t i = 0; i < length; ++i) expected.push_back(expected[expected.size() - distance]);
+        };
+        writer.LongMatch(match.distance, match.number);
+        copyFrom(match.distance, match.distance <= 127 ? match.number + 2 : match.number);
+        if (match.repeatNumber) {
+            writer.Repeat(match.repeatNumber);
+            copyFrom(match.distance, match.repeatNumber);
+        }
+        for (int i = 0; i < 40; ++i) {
+            writer.Literal(uint8_t(i));
+            expected.push_back(uint8_t(i));
+            writer.Near(3);
+            copyFrom(3, 1);
+        }
+        writer.End();
+        Unpacked out = Unpack(writer.bytes, expected.size());
+        EXPECT_EQ(out.result.status, DepackStatus::ok);
+        EXPECT_EQ(out.result.consumed, writer.bytes.size());
+        EXPECT_TRUE(out.data == expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Depack, LongNumberMatches,
+    ::testing::Values(LongNumbers{"far_distance_and_long_length", 1u << 20, 37762, 0},
+                      LongNumbers{"then_a_long_repeat", (1u << 20) + 5, 37762, 65543},
+                      LongNumbers{"near_distance_and_huge_length", 3, 1u << 20, 0}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 // A stream that stops near the end of its input or its output stops the
 // same way wherever the last tokens fall: the output holds the tokens that
 // fit, each byte as packed.
