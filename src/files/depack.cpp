@@ -511,9 +511,9 @@ sDepackResult VD_Depack(const uint8_t* source, size_t sourceLength,
     };
 
     // The fast path runs where no step can reach an end of either buffer or
-    // before the output's start: a step reads at most 10 input bytes and
-    // writes at most 18 output bytes, a long match it takes reads at most
-    // 23 (numbers of up to 40 pairs), and copies reach 127 back.
+    // before the output's start: a step reads at most 16 input bytes and
+    // writes at most 18 output bytes, a long match reads the 8 bytes from
+    // where it starts, and copies reach 127 back.
     constexpr size_t inputMargin = 48, outputMargin = 32, history = 128;
     const uint8_t* const fastInEnd = sourceLength > inputMargin ? source + sourceLength - inputMargin : source;
     uint8_t* const fastOutEnd = destinationSize > outputMargin ? outEnd - outputMargin : destination;
