@@ -569,7 +569,8 @@ sDepackResult VD_Depack(const uint8_t* source, size_t sourceLength,
             bool leave = false;
             for (;;) {
                 uint32_t left = 7 - uint32_t(std::countr_zero(state));
-                uint64_t window = uint64_t(state >> (8 - left)) << (63 - left) << 1 | LoadBigEndian64(in) >> left;
+                // The unread bits on top (the state less its marker bit), then the bytes ahead.
+                uint64_t window = uint64_t(state & (state - 1)) << 56 | LoadBigEndian64(in) >> left;
                 uint32_t used = 2;   // the long match's "10"
                 uint32_t valid = 64;   // bits of the window that are the stream's
                 uint64_t high, distanceLong, length;
