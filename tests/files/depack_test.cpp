@@ -241,7 +241,7 @@ TEST(Depack, MixedTokensAtEveryBitPosition)
     EXPECT_TRUE(out.data == mixed.expected);
 }
 
-// Numbers of up to 32 pairs after thousands of bytes, where one may fill
+// Numbers of up to 31 pairs after thousands of bytes, where one may fill
 // all the tag bits read ahead at once: the same stops as anywhere else.
 struct HugeNumber {
     const char* what;
@@ -353,12 +353,11 @@ class StreamEnds : public ::testing::TestWithParam<StreamEnd> {};
 
 TEST_P(StreamEnds, StopAtTheEndWithWhatFits)
 {
-    static const MixedStream mixed = MakeMixedStream(3000);
     const StreamEnd& end = GetParam();
-    for (size_t extra = 0; extra < 24; ++extra) {
-        SCOPED_TRACE(extra);
+    // The same tokens, ending each time at another token and bit.
+    for (size_t tokens = 3000; tokens < 3024; ++tokens) {
+        SCOPED_TRACE(tokens);
         // Exact-size buffers, so a sanitizer build sees any stray access.
-        size_t tokens = mixed.tokenEnds.size() - extra;
         MixedStream shorter = MakeMixedStream(tokens);
         Bytes packed(shorter.packed.begin(), shorter.packed.end() - ptrdiff_t(end.inputCut));
         size_t size = shorter.expected.size() - end.outputCut;
