@@ -1,5 +1,7 @@
 #include "files/depack.h"
 
+#include <array>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -81,85 +83,551 @@ inline uint8_t* CopyMatch(uint8_t* out, uint8_t* outEnd, size_t distance, size_t
     return out;
 }
 
+// The fast path decodes a step of tokens at a time from a table indexed by
+// the reader's state, so telling literals from near bytes costs no branch:
+// in sound and pictures they follow each other almost at random, and a
+// branch per token would mispredict on every other one. A step ends at a
+// short match (rare enough to branch on) or before a long match.
+//
+// A state is one of
+//   below 256:  the low byte of sBitReader::tag, unread bits above a marker;
+//   256 + tag:  a tag byte just read, none of its bits taken;
+//   512 + 256 * prefix + tag: a tag byte just read, after the first bits of
+//               a token that began in the tag byte before (`tokenPrefixes`).
+constexpr uint32_t freshTagState = 256;
+constexpr uint32_t carriedTagState = 512;
+
+struct sTokenPrefix {
+    uint8_t bits;
+    uint8_t value;
+};
+
+// Every way a token's tag bits can be cut by the end of a tag byte: "1",
+// "11", then a near byte's "111" and up to three of its distance bits.
+constexpr sTokenPrefix tokenPrefixes[] = {
+    {1, 1}, {2, 3}, {3, 7}, {4, 14}, {4, 15}, {5, 28}, {5, 29}, {5, 30}, {5, 31},
+    {6, 56}, {6, 57}, {6, 58}, {6, 59}, {6, 60}, {6, 61}, {6, 62}, {6, 63},
+};
+constexpr size_t prefixCount = sizeof tokenPrefixes / sizeof tokenPrefixes[0];
+constexpr size_t stateCount = carriedTagState + 256 * prefixCount;
+
+// The reader's tag with `count` unread bits `value`.
+constexpr uint8_t ReaderTag(int count, uint32_t value)
+{
+    return uint8_t(((2 * value + 1) << (7 - count)) & 0xFF);
+}
+
+// What one table step does. The one-byte tokens are written as up to three
+// runs of literals with a near byte between them, each run an 8-byte copy
+// that may run past its end: the next writes overwrite what is too much.
+struct sStep {
+    uint8_t length;          // bytes the literals and near bytes write
+    uint8_t literals;        // data bytes they take; a short match's byte follows
+    uint8_t nearAt[2];       // where the near bytes go (past the step when absent)
+    int8_t nearFrom[2];      // where they come from: before the step's output,
+                             // or a literal of this step (`nearFromInput`)
+    uint8_t nearFromInput;   // bit i: near byte i repeats one of the literals
+    uint8_t nearKeep[2];     // 0 for a zero byte
+    uint8_t shortMask;       // 0xFF when a short match ends the step
+    uint8_t tagAt;           // data bytes before the next tag byte
+    uint8_t tagMask;         // 0xFF when the step reads the next tag byte
+    int8_t inputStep;        // input bytes the step takes
+    uint8_t longMatch;       // a long match starts at `next`, in reader's form
+    uint16_t next;           // the next state, before the tag byte is added
+};
+
+constexpr sStep MakeStep(uint32_t state)
+{
+    sStep step{};
+    // The bits to decode: a carried token start, then the tag's unread bits.
+    uint8_t bits[16]{};
+    int carried = 0, tagBits, total = 0;
+    uint32_t tagValue;
+    bool tagJustRead = state >= freshTagState;
+    if (state < freshTagState) {
+        if (state == 0) return step;   // no reader tag looks like this
+        tagBits = 7 - std::countr_zero(state);
+        tagValue = state >> (8 - tagBits);
+    } else {
+        tagBits = 8;
+        tagValue = state & 0xFF;
+        if (state >= carriedTagState) {
+            const sTokenPrefix prefix = tokenPrefixes[(state - carriedTagState) >> 8];
+            carried = prefix.bits;
+            for (int i = carried - 1; i >= 0; --i) bits[total++] = (prefix.value >> i) & 1;
+        }
+    }
+    for (int i = tagBits - 1; i >= 0; --i) bits[total++] = (tagValue >> i) & 1;
+
+    // Where each byte of the step comes from: a literal (>= 0), a byte
+    // before the step (< 0, as an offset), or a zero.
+    enum Kind { fromLiteral, fromBefore, zero };
+    Kind kinds[8]{};
+    int values[8]{};
+    int nears = 0;
+    auto refill = [&](int prefix, int dataBytes) {
+        step.next = uint16_t(prefix < 0 ? freshTagState : carriedTagState + 256 * uint32_t(prefix));
+        step.tagMask = 0xFF;
+        step.tagAt = uint8_t(dataBytes);
+        step.inputStep = int8_t(dataBytes + 1);
+    };
+    auto carry = [&](int from) {
+        uint32_t value = 0;
+        for (int i = from; i < total; ++i) value = 2 * value + bits[i];
+        for (size_t p = 0; p < prefixCount; ++p)
+            if (tokenPrefixes[p].bits == total - from && tokenPrefixes[p].value == value)
+                refill(int(p), step.literals);
+    };
+    int at = 0;
+    for (;;) {
+        if (at == total) { refill(-1, step.literals); break; }
+        if (bits[at] == 0) {
+            kinds[step.length] = fromLiteral;
+            values[step.length++] = step.literals++;
+            ++at;
+            continue;
+        }
+        if (at + 1 == total) { carry(at); break; }
+        if (bits[at + 1] == 0) {
+            // A long match: the step ends before it, in the reader's form.
+            step.longMatch = 1;
+            int unread = 0;
+            if (at < carried) {
+                step.next = ReaderTag(carried - at, tokenPrefixes[(state - carriedTagState) >> 8].value);
+                unread = 1;
+            } else if (tagJustRead && at == carried) {
+                step.next = ReaderTag(0, 0);
+                unread = 1;
+            } else {
+                int left = total - at;
+                step.next = ReaderTag(left, tagValue & ((1u << left) - 1));
+            }
+            step.inputStep = int8_t(step.literals - unread);
+            break;
+        }
+        if (at + 2 == total) { carry(at); break; }
+        if (bits[at + 2] == 0) {
+            step.shortMask = 0xFF;
+            at += 3;
+            if (at == total) {
+                refill(-1, step.literals + 1);
+            } else {
+                int left = total - at;
+                step.next = ReaderTag(left, tagValue & ((1u << left) - 1));
+                step.inputStep = int8_t(step.literals + 1);
+            }
+            break;
+        }
+        if (at + 7 > total) { carry(at); break; }
+        int distance = bits[at + 3] << 3 | bits[at + 4] << 2 | bits[at + 5] << 1 | bits[at + 6];
+        at += 7;
+        int i = step.length++;
+        if (distance == 0) {
+            kinds[i] = zero;
+        } else if (i - distance < 0) {
+            kinds[i] = fromBefore;
+            values[i] = i - distance;
+        } else {
+            kinds[i] = kinds[i - distance];
+            values[i] = values[i - distance];
+        }
+        if (nears == 2) throw "a step holds at most two near bytes";
+        step.nearAt[nears] = uint8_t(i);
+        step.nearKeep[nears] = kinds[i] == zero ? 0 : 0xFF;
+        step.nearFrom[nears] = int8_t(kinds[i] == zero ? 0 : values[i]);
+        if (kinds[i] != fromBefore) step.nearFromInput |= uint8_t(1 << nears);
+        ++nears;
+    }
+    // Absent near bytes go past the step, where writing does no harm; the
+    // second at least at 1, so its run never reads before the input.
+    if (nears < 1) step.nearAt[0] = step.length, step.nearFromInput |= 1;
+    if (nears < 2) {
+        step.nearAt[1] = uint8_t(step.length > 1 ? step.length : 1);
+        step.nearFromInput |= 2;
+    }
+    return step;
+}
+
+// The fields the next step depends on, packed in 32 bits so that their
+// table stays in the first-level cache: the loop's speed is the latency of
+// one look-up in it plus the load of the next tag byte.
+//   bits 0-12 next state, 13 reads a tag byte, 14-17 tagAt, 18-21 inputStep + 1,
+//   22-25 length, 26-29 literals, 30 short match, 31 long match
+constexpr uint32_t PackMoves(const sStep& step)
+{
+    return uint32_t(step.next) | uint32_t(step.tagMask & 1) << 13 | uint32_t(step.tagAt) << 14 |
+           uint32_t(step.inputStep + 1) << 18 | uint32_t(step.length) << 22 |
+           uint32_t(step.literals) << 26 | uint32_t(step.shortMask & 1) << 30 |
+           uint32_t(step.longMatch) << 31;
+}
+
+// Where the near bytes of a step go and come from.
+struct sStepNears {
+    uint8_t at[2];
+    int8_t from[2];
+    uint8_t fromInput;
+    uint8_t keep[2];
+    uint8_t unused;
+};
+
+struct sStepTables {
+    std::array<uint32_t, stateCount> moves{};
+    std::array<sStepNears, stateCount> nears{};
+};
+
+constexpr sStepTables MakeStepTables()
+{
+    sStepTables tables;
+    for (uint32_t state = 0; state < stateCount; ++state) {
+        sStep step = MakeStep(state);
+        tables.moves[state] = PackMoves(step);
+        tables.nears[state] = {{step.nearAt[0], step.nearAt[1]}, {step.nearFrom[0], step.nearFrom[1]},
+                               step.nearFromInput, {step.nearKeep[0], step.nearKeep[1]}, 0};
+    }
+    return tables;
+}
+
+constexpr sStepTables stepTables = MakeStepTables();
+
+// A short match of 2 or 3 bytes from `distance` back, read before any of it
+// is written: distances 1 and 2 repeat their bytes by multiplication.
+struct sShortPattern {
+    uint32_t mask, repeat;
+};
+constexpr sShortPattern shortPatterns[4] = {
+    {0xFFFFFF, 1}, {0xFF, 0x010101}, {0xFFFF, 0x010001}, {0xFFFFFF, 1}};
+
+inline void Copy8(uint8_t* to, const uint8_t* from) { std::memcpy(to, from, 8); }
+
+inline uint64_t LoadBigEndian64(const uint8_t* from)
+{
+    uint64_t value;
+    std::memcpy(&value, from, 8);
+    if constexpr (std::endian::native == std::endian::little) value = __builtin_bswap64(value);
+    return value;
+}
+
+// Bits 62, 60, ..., 0 of `bits`, in order, as bits 31 to 0.
+inline uint32_t EvenBits(uint64_t bits)
+{
+    bits &= 0x5555555555555555;
+    bits = (bits | bits >> 1) & 0x3333333333333333;
+    bits = (bits | bits >> 2) & 0x0F0F0F0F0F0F0F0F;
+    bits = (bits | bits >> 4) & 0x00FF00FF00FF00FF;
+    bits = (bits | bits >> 8) & 0x0000FFFF0000FFFF;
+    bits = (bits | bits >> 16) & 0x00000000FFFFFFFF;
+    return uint32_t(bits);
+}
+
+// The data bits of four (flag, data) pairs.
+constexpr std::array<uint8_t, 256> MakePairData()
+{
+    std::array<uint8_t, 256> data{};
+    for (uint32_t bits = 0; bits < 256; ++bits)
+        data[bits] = uint8_t((bits >> 3 & 8) | (bits >> 2 & 4) | (bits >> 1 & 2) | (bits & 1));
+    return data;
+}
+
+constexpr std::array<uint8_t, 256> pairData = MakePairData();
+
+// A number read at once from `window`, tag bits with the next one at the
+// top, `used` of them taken: its pairs end at the first zero flag bit.
+// False when they do not end inside the window before its last bit.
+inline bool WindowNumber(uint64_t window, uint32_t& used, uint64_t& value)
+{
+    uint64_t bits = window << used;
+    uint64_t ends = ~bits & 0xAAAAAAAAAAAAAAAA;
+    if (ends == 0) return false;
+    // Flag bits are at odd places, so the count of leading zeros is even.
+    uint32_t pairBits = uint32_t(__builtin_clzll(ends)) + 2;
+    uint32_t pairs = pairBits / 2;
+    if (pairBits >= 64 - used) return false;   // and `used` stays a valid shift
+    if (pairs <= 8) [[likely]] {
+        uint32_t data = uint32_t(pairData[bits >> 56]) << 4 | pairData[bits >> 48 & 0xFF];
+        value = uint64_t(1) << pairs | data >> (8 - pairs);
+    } else {
+        value = uint64_t(1) << pairs | EvenBits(bits) >> (32 - pairs);
+    }
+    used += pairBits;
+    return true;
+}
+
+// CopyMatch with room for 32 bytes more than `length` behind `out`: steps
+// that may run past the end, and below 8 back the repeated bytes built in a
+// register once, then copied from a whole number of periods back.
+struct sRepeatPattern {
+    uint64_t mask, times;
+    uint32_t period;
+};
+constexpr std::array<sRepeatPattern, 8> MakeRepeatPatterns()
+{
+    std::array<sRepeatPattern, 8> patterns{};
+    for (uint32_t distance = 1; distance < 8; ++distance) {
+        patterns[distance].mask = ~uint64_t(0) >> (64 - 8 * distance);
+        for (uint32_t at = 0; at < 64; at += 8 * distance) patterns[distance].times |= uint64_t(1) << at;
+        patterns[distance].period = (8 + distance - 1) / distance * distance;
+    }
+    return patterns;
+}
+constexpr std::array<sRepeatPattern, 8> repeatPatterns = MakeRepeatPatterns();
+
+inline uint8_t* CopyMatchWithRoom(uint8_t* out, size_t distance, size_t length)
+{
+    uint8_t* const end = out + length;
+    const uint8_t* from = out - distance;
+    if (distance >= 16) {
+        // Most matches are short: their copy is two steps and no branch.
+        std::memcpy(out, from, 16);
+        std::memcpy(out + 16, from + 16, 16);
+        for (out += 32, from += 32; out < end; out += 16, from += 16) std::memcpy(out, from, 16);
+        return end;
+    }
+    if (distance < 8) {
+        const sRepeatPattern& pattern = repeatPatterns[distance];
+        uint64_t bytes;
+        std::memcpy(&bytes, from, 8);
+        bytes = (bytes & pattern.mask) * pattern.times;
+        std::memcpy(out, &bytes, 8);
+        out += 8;
+        from = out - pattern.period;
+        if (out >= end) return end;
+    }
+    do {
+        Copy8(out, from);
+        out += 8;
+        from += 8;
+    } while (out < end);
+    return end;
+}
+
+// Every copy of the token-by-token path goes through here: the distance
+// must lie inside what is written, the length inside what is left.
+inline DepackStatus CheckedCopy(uint8_t*& out, uint8_t* destination, uint8_t* outEnd,
+                                uint64_t distance, uint64_t length)
+{
+    if (distance == 0) return DepackStatus::zeroDistance;
+    if (distance > uint64_t(out - destination)) return DepackStatus::beforeStart;
+    if (length > uint64_t(outEnd - out)) return DepackStatus::outputFull;
+    out = CopyMatch(out, outEnd, size_t(distance), size_t(length));
+    return DepackStatus::ok;
+}
+
+// One token with every check; true when the stream stops. Always inlined:
+// a call would keep the decoder's state in memory.
+__attribute__((always_inline)) inline bool CarefulToken(sBitReader& bits, uint8_t*& out,
+                                                        uint8_t* destination, uint8_t* outEnd,
+                                                        uint64_t& lastDistance, DepackStatus& status)
+{
+    if (!bits.Bit()) {
+        // Past the end every token would read as a zero literal: stop here.
+        if (bits.in == bits.end) { bits.ended = true; return true; }
+        if (out == outEnd) { status = DepackStatus::outputFull; return true; }
+        *out++ = *bits.in++;
+        return false;
+    }
+    if (!bits.Bit()) {
+        // Long match: a new distance, or the last one again.
+        uint64_t high = bits.Number();
+        uint64_t distance, length;
+        if (high == 2) {
+            length = bits.Number();
+            if (lastDistance == 0) { status = DepackStatus::noLastDistance; return true; }
+            distance = lastDistance;
+        } else {
+            distance = (high - 3) * 256 + bits.Byte();
+            length = bits.Number();
+            if (distance <= 127) length += 2;
+            if (distance == 0) { status = DepackStatus::zeroDistance; return true; }
+            lastDistance = distance;
+        }
+        status = CheckedCopy(out, destination, outEnd, distance, length);
+        return status != DepackStatus::ok;
+    }
+    if (!bits.Bit()) {
+        // Short match, or the end marker when the distance is 0.
+        uint8_t code = bits.Byte();
+        if ((code >> 1) == 0) return true;
+        status = CheckedCopy(out, destination, outEnd, code >> 1, 2 + (code & 1));
+        return status != DepackStatus::ok;
+    }
+    // Near byte: a zero, or one byte from up to 15 back.
+    uint32_t near = bits.Bit() << 3;
+    near |= bits.Bit() << 2;
+    near |= bits.Bit() << 1;
+    near |= bits.Bit();
+    if (near == 0) {
+        if (out == outEnd) { status = DepackStatus::outputFull; return true; }
+        *out++ = 0;
+        return false;
+    }
+    status = CheckedCopy(out, destination, outEnd, near, 1);
+    return status != DepackStatus::ok;
+}
+
+sDepackResult Result(const sBitReader& bits, DepackStatus status, const uint8_t* source,
+                     const uint8_t* out, const uint8_t* destination)
+{
+    // Past the end the reader gives zeros: a token cut off there may still
+    // have made a bounded copy, but whatever stopped the loop, the input ran out.
+    sDepackResult result;
+    result.status = bits.ended ? DepackStatus::inputEnded : status;
+    result.written = size_t(out - destination);
+    result.consumed = size_t(bits.in - source);
+    return result;
+}
+
+// Small entries token by token: the fast path's tables would cost more
+// cache misses than its steps save. A function of its own, so that its
+// loop is laid out the same whatever the fast path becomes.
+[[gnu::noinline]] sDepackResult DepackTokenByToken(const uint8_t* source, size_t sourceLength,
+                                                   uint8_t* destination, size_t destinationSize)
+{
+    sBitReader bits{source, source + sourceLength};
+    uint8_t* out = destination;
+    uint64_t lastDistance = 0;   // 0: no long match yet
+    DepackStatus status = DepackStatus::ok;
+    while (!CarefulToken(bits, out, destination, destination + destinationSize, lastDistance, status)) {}
+    return Result(bits, status, source, out, destination);
+}
+
+constexpr size_t fastPathMinSize = 4096;
+
 } // namespace
 
 sDepackResult VD_Depack(const uint8_t* source, size_t sourceLength,
                         uint8_t* destination, size_t destinationSize)
 {
+    if (destinationSize < fastPathMinSize)
+        return DepackTokenByToken(source, sourceLength, destination, destinationSize);
+
     sBitReader bits{source, source + sourceLength};
     uint8_t* out = destination;
     uint8_t* const outEnd = destination + destinationSize;
     uint64_t lastDistance = 0;   // 0: no long match yet
     DepackStatus status = DepackStatus::ok;
 
-    // Every copy goes through here: the distance must lie inside what is
-    // written, the length inside what is left.
-    auto copy = [&](uint64_t distance, uint64_t length) {
-        if (distance == 0) return DepackStatus::zeroDistance;
-        if (distance > uint64_t(out - destination)) return DepackStatus::beforeStart;
-        if (length > uint64_t(outEnd - out)) return DepackStatus::outputFull;
-        out = CopyMatch(out, outEnd, size_t(distance), size_t(length));
-        return DepackStatus::ok;
+    auto carefulToken = [&]() __attribute__((always_inline)) {
+        return CarefulToken(bits, out, destination, outEnd, lastDistance, status);
     };
 
+    // The fast path runs where no step can reach an end of either buffer or
+    // before the output's start: a step reads at most 16 input bytes and
+    // writes at most 18 output bytes, a long match reads the 8 bytes from
+    // where it starts, and copies reach 127 back.
+    constexpr size_t inputMargin = 48, outputMargin = 32, history = 128;
+    const uint8_t* const fastInEnd = sourceLength > inputMargin ? source + sourceLength - inputMargin : source;
+    uint8_t* const fastOutEnd = destinationSize > outputMargin ? outEnd - outputMargin : destination;
+
     for (;;) {
-        if (!bits.Bit()) {
-            // Past the end every token would read as a zero literal: stop here.
-            if (bits.in == bits.end) { bits.ended = true; break; }
-            if (out == outEnd) { status = DepackStatus::outputFull; break; }
-            *out++ = *bits.in++;
-            continue;
-        }
-        if (!bits.Bit()) {
-            // Long match: a new distance, or the last one again.
-            uint64_t high = bits.Number();
-            uint64_t distance, length;
-            if (high == 2) {
-                length = bits.Number();
-                if (lastDistance == 0) { status = DepackStatus::noLastDistance; break; }
-                distance = lastDistance;
-            } else {
-                distance = (high - 3) * 256 + bits.Byte();
-                length = bits.Number();
-                if (distance <= 127) length += 2;
-                if (distance == 0) { status = DepackStatus::zeroDistance; break; }
-                lastDistance = distance;
+        // At the start, near the ends and after anything the fast path leaves
+        // to it: one token at least, with every check.
+        bool stopped;
+        do stopped = carefulToken();
+        while (!stopped && !(bits.in < fastInEnd && out < fastOutEnd && out - destination >= ptrdiff_t(history)));
+        if (stopped) break;
+
+        const uint8_t* in = bits.in;
+        uint32_t state = bits.tag & 0xFF;
+        while (in < fastInEnd && out < fastOutEnd) {
+            const uint32_t moves = stepTables.moves[state];
+            const sStepNears& nears = stepTables.nears[state];
+            const uint8_t* nearBase0 = (nears.fromInput & 1) ? in : out;
+            const uint8_t* nearBase1 = (nears.fromInput & 2) ? in : out;
+            uint8_t near0 = nearBase0[nears.from[0]] & nears.keep[0];
+            uint8_t near1 = nearBase1[nears.from[1]] & nears.keep[1];
+            Copy8(out, in);
+            out[nears.at[0]] = near0;
+            Copy8(out + nears.at[0] + 1, in + nears.at[0]);
+            out[nears.at[1]] = near1;
+            Copy8(out + nears.at[1] + 1, in + nears.at[1] - 1);
+
+            out += moves >> 22 & 15;
+            if (moves >> 30 & 1) {
+                // A short match: 2 or 3 bytes from up to 127 back, read before
+                // any is written; distances 1 and 2 repeat by multiplication.
+                uint32_t code = in[moves >> 26 & 15];
+                uint32_t distance = code >> 1;
+                if (distance == 0) [[unlikely]] {   // the end marker
+                    out -= moves >> 22 & 15;
+                    break;
+                }
+                const uint8_t* from = out - distance;
+                uint32_t bytes = uint32_t(from[0]) | uint32_t(from[1]) << 8 | uint32_t(from[2]) << 16;
+                const sShortPattern& pattern = shortPatterns[distance < 3 ? distance : 3];
+                bytes = (bytes & pattern.mask) * pattern.repeat;
+                std::memcpy(out, &bytes, 4);
+                out += 2 + (code & 1);
             }
-            status = copy(distance, length);
-            if (status != DepackStatus::ok) break;
-            continue;
+            state = (moves & 0x1FFF) | (in[moves >> 14 & 15] & -(moves >> 13 & 1));
+            in += int(moves >> 18 & 15) - 1;
+            if (int32_t(moves) >= 0) continue;   // no long match next
+
+            // Long matches, decoded from the 64 tag bits ahead, one after the
+            // other while the next tag bits are "10" (in text most are);
+            // anything out of the ordinary goes back to its start for the
+            // careful path.
+            bool leave = false;
+            for (;;) {
+                uint32_t left = 7 - uint32_t(std::countr_zero(state));
+                // The unread bits on top (the state less its marker bit), then the bytes ahead.
+                uint64_t window = uint64_t(state & (state - 1)) << 56 | LoadBigEndian64(in) >> left;
+                uint32_t used = 2;   // the long match's "10"
+                uint32_t valid = 64;   // bits of the window that are the stream's
+                uint64_t high, distanceLong, length;
+                if (!WindowNumber(window, used, high)) { leave = true; break; }
+                const uint8_t* at = in;
+                if (high == 2) {
+                    if (!WindowNumber(window, used, length) || lastDistance == 0) { leave = true; break; }
+                    distanceLong = lastDistance;
+                } else {
+                    // The distance byte follows the tag bytes the number took:
+                    // in the window, after the unread bits of the last of them.
+                    // Taken out, the length's bits follow on.
+                    uint32_t extra = used > left ? used - left : 0;
+                    at += ((extra + 7) >> 3) + 1;
+                    left = (left - used) & 7;
+                    if (used + left + 8 > 64) { leave = true; break; }
+                    uint64_t rest = window << used;
+                    distanceLong = (high - 3) * 256 + (rest >> (56 - left) & 0xFF);
+                    valid = 56 - used;
+                    window = (rest & ~(~uint64_t(0) >> left)) | (rest << (left + 8) >> left);
+                    used = 0;
+                    if (!WindowNumber(window, used, length)) { leave = true; break; }
+                    if (distanceLong <= 127) length += 2;
+                    if (distanceLong == 0) { leave = true; break; }
+                }
+                // The unread bits of the tag byte the length ended in must be
+                // in the window too.
+                uint32_t unread = (left - used) & 7;
+                if (used + unread > valid) { leave = true; break; }
+                if (distanceLong > uint64_t(out - destination) || length > uint64_t(outEnd - out)) { leave = true; break; }
+                lastDistance = distanceLong;
+                out = size_t(outEnd - out) >= length + 32
+                          ? CopyMatchWithRoom(out, size_t(distanceLong), size_t(length))
+                          : CopyMatch(out, outEnd, size_t(distanceLong), size_t(length));
+                uint32_t extra = used > left ? used - left : 0;
+                in = at + ((extra + 7) >> 3);
+                left = unread;
+                state = (uint32_t(window << used >> 56) & (0xFF00u >> left) & 0xFF) | 0x80u >> left;
+                bool anotherLong = used + 2 <= valid && (window << used >> 62) == 2;
+                if (!anotherLong || in >= fastInEnd || out >= fastOutEnd) break;
+            }
+            if (leave) break;
         }
-        if (!bits.Bit()) {
-            // Short match, or the end marker when the distance is 0.
-            uint8_t code = bits.Byte();
-            if ((code >> 1) == 0) break;
-            status = copy(code >> 1, 2 + (code & 1));
-            if (status != DepackStatus::ok) break;
-            continue;
+        // Back to the reader's form at the start of the next token.
+        if (state < freshTagState) {
+            bits.tag = state;
+        } else {
+            bits.tag = state < carriedTagState
+                           ? ReaderTag(0, 0)
+                           : ReaderTag(tokenPrefixes[(state - carriedTagState) >> 8].bits,
+                                       tokenPrefixes[(state - carriedTagState) >> 8].value);
+            --in;
         }
-        // Near byte: a zero, or one byte from up to 15 back.
-        uint32_t near = bits.Bit() << 3;
-        near |= bits.Bit() << 2;
-        near |= bits.Bit() << 1;
-        near |= bits.Bit();
-        if (near == 0) {
-            if (out == outEnd) { status = DepackStatus::outputFull; break; }
-            *out++ = 0;
-            continue;
-        }
-        status = copy(near, 1);
-        if (status != DepackStatus::ok) break;
+        bits.in = in;
     }
 
-    // Past the end the reader gives zeros: a token cut off there may still
-    // have made a bounded copy, but whatever stopped the loop, the input ran out.
-    if (bits.ended) status = DepackStatus::inputEnded;
-
-    sDepackResult result;
-    result.status = status;
-    result.written = size_t(out - destination);
-    result.consumed = size_t(bits.in - source);
-    return result;
+    return Result(bits, status, source, out, destination);
 }
 
 const char* DepackStatusText(DepackStatus status)
