@@ -109,7 +109,11 @@ int main(int argc, char** argv)
         std::string name;
         fs::path path;
     };
-    std::vector<sFolder> folders = {{"stock game (" + std::to_string(8) + " categories)", stock}};
+    size_t stockCategories = 0;
+    for (const auto& entry : fs::directory_iterator(stock))
+        if (entry.path().extension() == ".zbk") ++stockCategories;
+    std::vector<sFolder> folders = {
+        {"stock game (" + std::to_string(stockCategories) + " categories)", stock}};
     for (const int questions : {100, 10000, 100000}) {
         const fs::path folder = scratch / ("questions" + std::to_string(questions));
         fs::create_directories(folder);

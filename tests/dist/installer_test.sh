@@ -231,7 +231,7 @@ timeout 120 wineserver -w || fail "the installer's processes did not end: $(ps -
 
 # ---------------------------------------------------------------------------
 note "6: the uninstaller's pages"
-# Its title is the installer's with " Uninstall " after it.
+# Its title is the installer's with " Uninstall" in place of " Setup".
 uninstall_title="ZUB the ultimate scene game $version Uninstall"
 windows_titled() { timeout 30 xwininfo -root -tree 2>/dev/null | grep -cF "\"$uninstall_title"; }
 uninstaller_window() {

@@ -174,7 +174,7 @@ cmp -s "$rank_file" "$out/first.zbh" && fail "the second game left the high-scor
 entries=$(rank_entries "$rank_file")
 echo "$entries" | grep -q "^WINE"$'\t'"$found\$" || fail "WINE $found is gone from the table: $entries"
 echo "$entries" | grep -q "^AGAIN"$'\t' || fail "AGAIN is not in the table: $entries"
-[ "$(echo "$entries" | wc -l)" -eq "$rank_count" ] || fail "the table does not hold 8 entries: $entries"
+[ "$(echo "$entries" | wc -l)" -eq "$rank_count" ] || fail "the table does not hold $rank_count entries: $entries"
 [ ! -e "$rank_file.tmp" ] || fail "the temporary file of the table was left behind"
 
 # ---------------------------------------------------------------------------

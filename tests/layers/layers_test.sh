@@ -21,7 +21,7 @@ printf '#include "files/archive.h"\n#include <cstdio>\n' >"$work/src/gfx/ok.cpp"
 printf '#include "platform/platform_files.h"\n' >"$work/src/files/ok.cpp"
 bash "$check" "$work" >/dev/null || fail "includes that keep to the layers fail: $(bash "$check" "$work" 2>&1)"
 
-# case FILE TEXT: an include that breaks the rule, alone in the tree.
+# case_fails FILE TEXT: an include that breaks the rule, alone in the tree.
 case_fails() {
     local file=$1 text=$2 output
     printf '// a comment first\n%s\n' "$text" >"$work/$file"

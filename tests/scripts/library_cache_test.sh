@@ -11,7 +11,7 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# case NAME CURRENT "FOLDERS oldest first" "KEPT" "REMOVED"
+# check NAME CURRENT "FOLDERS oldest first" "KEPT" "REMOVED"
 check() {
   local name=$1 current=$2 folders=$3 kept=$4 removed=$5 cache="$work/$1" age=100 folder said
   mkdir -p "$cache"

@@ -95,6 +95,11 @@ int PrintRanks(const String& rankFile)
     category.ranks = defaultRanks;
     category.rankFileName = rankFile;
     ReadRankFile(&category);
+    if (category.rankFileUnreadable) {
+        std::fprintf(stderr, "game_rules: %s cannot be read: %s\n", rankFile.c_str(),
+                     category.rankFileProblem.c_str());
+        return 1;
+    }
     for (const sRank& rank : category.ranks) std::printf("%s\t%d\n", rank.name.c_str(), int(rank.score));
 
     // Whether the file held every entry, read again entry by entry.

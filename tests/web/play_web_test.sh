@@ -50,7 +50,7 @@ note() { echo "web: $*"; }
 # shellcheck source=driver_helpers.sh
 . "$here/driver_helpers.sh"
 
-need_tools node compare identify od
+need_tools node compare identify
 [ -f "$dist/index.html" ] || { echo "FAIL: no page in $dist"; echo "0 passed, 1 failed"; exit 1; }
 
 rm -rf "$out"
