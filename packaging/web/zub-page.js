@@ -99,6 +99,13 @@
         $("zub-restart-now").hidden = true;
         continue;
       }
+      if (stockArchives.includes(file.name)) {
+        // In the player's folder it would stand for the stock one for good,
+        // and the page lists and removes only names of the player's own.
+        offerRestart(file.name + " is the name of a category the game brings: rename the file to add it.");
+        $("zub-restart-now").hidden = true;
+        continue;
+      }
       const bytes = new Uint8Array(await file.arrayBuffer());
       FS.writeFile(settings.userFolder + "/" + file.name, bytes);
       added.push(file.name);
@@ -253,6 +260,7 @@
       frameDone,
       frameFigures,
       setFullscreen,
+      gameFullscreen: () => gameFullscreen,
     },
     preRun: [loadUserFolder],
     onRuntimeInitialized() {

@@ -14,7 +14,10 @@
 //   state                 the page's state: loading, running, ended, failed
 //   saved                 waits until the page has saved the player's folder
 //   drop FILE             a file dropped onto the page
-//   fullscreen            "yes" while the page is in the browser's fullscreen
+//   fullscreen            "yes" while the page is in the browser's fullscreen;
+//                         out of it, "leaving" until the game has followed
+//                         (an F12 before then would reach a game that still
+//                         counts itself in fullscreen), then "no"
 //   leave-fullscreen      the browser leaves fullscreen, as its Esc does
 //   page                  the page's language and title: "en|ZUB ..."
 //   audio                 the state of the game's audio context: suspended, running, none
@@ -124,7 +127,11 @@ const commands = {
       document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
     }, [bytes, name]);
   },
-  fullscreen: () => page.evaluate(() => (document.fullscreenElement ? "yes" : "no")),
+  fullscreen: () => page.evaluate(() => {
+    if (document.fullscreenElement) return "yes";
+    const zubPage = window.Module && window.Module.zubPage;
+    return zubPage && zubPage.gameFullscreen() ? "leaving" : "no";
+  }),
   "leave-fullscreen": () => page.evaluate(() => document.exitFullscreen()),
   page: () => page.evaluate(() => document.documentElement.lang + "|" + document.title),
   audio: () => page.evaluate(() => {

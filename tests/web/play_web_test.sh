@@ -111,6 +111,13 @@ start_screen() {
 }
 
 added_category() {
+    # A file named as a stock category is refused: the player could never
+    # remove it from the page.
+    mkdir -p "$work/stock-name"
+    cp "$work/added.zbk" "$work/stock-name/music.zbk"
+    say add "$work/stock-name/music.zbk" || fail "cannot give the file input the category"
+    wait_for 30 "the page to refuse a category named as a stock one" \
+        page_text_has "#zub-restart" "music.zbk is the name of a category the game brings"
     say add "$work/added.zbk" || fail "cannot give the file input the category"
     wait_for 30 "the page to list the added category" page_text_has "#zub-added" "added.zbk"
     wait_for 30 "the page to offer a restart" page_text_has "#zub-restart" "Restart now"
