@@ -83,7 +83,7 @@ while IFS= read -r -d '' file; do
             [ "$folder" = platform ] || { echo "$file:$line: SDL is included in src/platform/ only: $text"; failed=1; }
             continue
         fi
-        [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+/[^\"]+)\" ]] || continue
+        [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*[\<\"]([^\"\>]+/[^\"\>]+)[\>\"] ]] || continue
         target=$(target_of "${BASH_REMATCH[1]}")
         [ -n "$target" ] || continue   # not a layer of src/
         [ "${folder_of[$target]}" = "$folder" ] && continue   # the file's own folder

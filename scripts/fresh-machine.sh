@@ -293,7 +293,12 @@ play_until_window() {
   local play=$!
   deadline=$((SECONDS + 900))
   until as_login "DISPLAY=:$display xwininfo -root -tree" 2>/dev/null | grep -qF "\"$title\":"; do
-    kill -0 "$play" 2>/dev/null || { wait "$play"; echo "the play command ended (status $?) before the window showed"; return 1; }
+    if ! kill -0 "$play" 2>/dev/null; then
+      local status=0
+      wait "$play" || status=$?
+      echo "the play command ended (status $status) before the window showed"
+      return 1
+    fi
     [ $SECONDS -lt $deadline ] || { echo "waited 900 s for the game's window"; return 1; }
     sleep 1
   done

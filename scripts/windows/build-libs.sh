@@ -384,7 +384,13 @@ build_missing() {
     say "libraries built in $((SECONDS - started)) s"
   fi
   copy_copyrights
-  built_versions >"$prefix/versions.txt"
+  # Rewritten only when it changes: the Windows licences are made from it.
+  built_versions >"$prefix/versions.txt.new"
+  if cmp -s "$prefix/versions.txt.new" "$prefix/versions.txt"; then
+    rm -f "$prefix/versions.txt.new"
+  else
+    mv "$prefix/versions.txt.new" "$prefix/versions.txt"
+  fi
   prune_cache "$prefix"
   echo "$prefix"
 }

@@ -33,4 +33,5 @@ case_fails src/gfx/up.cpp '#include "game/category.h"'
 case_fails src/gfx/across.h '#include "sound/sound.h"'
 case_fails src/platform/up.cpp '#include "base/demo_sys.h"'
 case_fails src/sound/sdl.cpp '#include <SDL.h>'
+case_fails src/gfx/angled.cpp '#include <game/category.h>'
 echo "PASS"
