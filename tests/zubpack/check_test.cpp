@@ -180,6 +180,15 @@ TEST_F(CheckTest, EachProblemOfALineIsReportedWithItsLine)
         EXPECT_EQ(report.questions, c.gameRejects ? 1 : 2);
         EXPECT_EQ(GameLoads(), !c.gameRejects);
     }
+
+    // Two pictures of the same bytes that do not decode: each fault names
+    // its own picture.
+    files["copy.jpg"] = files["bad.jpg"];
+    const sCheckReport report = CheckLine("[xxbad.jpg]What?|2|a|b|0|\n[xxcopy.jpg]Who?|2|a|b|0|\n", files);
+    ASSERT_EQ(report.problems.size(), 2u) << Listing(report);
+    EXPECT_NE(report.problems[1].message.find("the picture copy.jpg: load_jpg: Could not find copy.jpg"),
+              std::string::npos)
+        << report.problems[1].message;
 }
 
 TEST_F(CheckTest, TextsThatJustFitPass)

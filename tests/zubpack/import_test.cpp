@@ -306,6 +306,9 @@ TEST_F(ImportTest, AFileWithoutTheNeededColumnsImportsNothing)
         {"quiz.csv", "question,answer1,answer2,correct\nQ,a|b,c,1\n", "no question could be imported"},
         {"quiz.csv", "", "quiz.csv: the file is empty"},
         {"quiz.csv", "\n,,\n", "quiz.csv: holds no questions"},
+        {"quiz.csv", "question,Answer 1,Answer 2,Option A,correct\nQ?,one,two,alpha,1\n",
+         "quiz.csv:1: the columns 'Answer 1' and 'Option A' both name option A"},
+        {"quiz.xlsx", XlsxOfRows({}), "quiz.xlsx: holds no questions"},
         {"quiz.xlsx", xlsx.substr(0, xlsx.size() - 30),
          "quiz.xlsx: the file is damaged or cut short: its zip container has no directory at the end; save it "
          "again from the spreadsheet, or use a backup"},

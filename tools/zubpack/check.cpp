@@ -111,7 +111,10 @@ const sPictureVerdict& CheckPicture(sArchiveCheck& check, int index, const Strin
     if (verdict.problem) return verdict;
     const PictureType type = DemoPictureType(name);
     const auto bytesKey = std::make_pair(type, String(reinterpret_cast<const char*>(file.data), size_t(file.size)));
-    if (auto same = check.entryByBytes.find(bytesKey); same != check.entryByBytes.end()) {
+    // A picture of the same bytes shares its verdict; a fault is found
+    // again, so that its message names this entry.
+    if (auto same = check.entryByBytes.find(bytesKey);
+        same != check.entryByBytes.end() && !check.pictures[same->second].problem) {
         VD_CloseFile(&file);
         verdict = check.pictures[same->second];
         return verdict;

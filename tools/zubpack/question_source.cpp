@@ -168,8 +168,10 @@ std::optional<String> ReadSheetQuestions(const String& source, std::span<const u
     const size_t firstShown = numberOf(sheet.name);
     if (wanted.empty() && !FindHeaderRow(sheet.rows)) {
         std::vector<String> firstRows;   // of every shown sheet, for the message when none has a header row
+        String onlyFirstRow;             // what the first sheet's first row holds
         const auto describe = [&](const sSheet& without) {
             const String first = FirstRowHolds(without.rows, false);
+            if (firstRows.empty()) onlyFirstRow = first;
             firstRows.push_back("the sheet " + Quoted(without.name) + (first.empty() ? " is empty" : ": " + first));
             passed.push_back(Quoted(without.name) + " has no header row");
         };
@@ -193,10 +195,11 @@ std::optional<String> ReadSheetQuestions(const String& source, std::span<const u
             }
         }
         if (!found) {
+            if (firstRows.size() == 1 && onlyFirstRow.empty()) return source + ": holds no questions";
             if (firstRows.size() == 1)
                 return source + ": the sheet " + Quoted(sheet.name) + ": no row is a header row that names a " +
                        "question column and two answer columns; the columns are " + acceptedColumns + " (" +
-                       firstRows[0].substr(firstRows[0].find(": ") + 2) + ")";
+                       onlyFirstRow + ")";
             String list;
             for (const String& first : firstRows) list += (list.empty() ? "" : "; ") + first;
             return source + ": no sheet has a header row that names a question column and two answer columns (" +

@@ -208,7 +208,8 @@ std::optional<String> ReadHeader(const String& source, const sTableRow& row, sHe
         case ColumnRole::Correct: key = "the right answer"; column = &header->correctColumn; break;
         case ColumnRole::Picture: key = "the picture"; column = &header->pictureColumn; break;
         case ColumnRole::Answer:
-            key = AnswerName(role.answer, role.lettered);
+            // Keyed by number: "Answer 1" and "Option A" are the same column.
+            key = "answer " + std::to_string(role.answer);
             column = &header->answerColumns[role.answer];
             header->lettered = header->lettered || role.lettered;
             break;
@@ -224,7 +225,8 @@ std::optional<String> ReadHeader(const String& source, const sTableRow& row, sHe
         }
         if (named.count(key))
             return Located(source, row.line) + "the columns '" + named[key] + "' and '" + name + "' both name " +
-                   key + "; the header row must name each column once";
+                   (role.role == ColumnRole::Answer ? AnswerName(role.answer, role.lettered) : key) +
+                   "; the header row must name each column once";
         named[key] = name;
         *column = cell.column;
     }
