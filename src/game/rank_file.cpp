@@ -23,6 +23,9 @@ bool WriteAll(FILE* file, const void* data, size_t size) { return rankFileWrite(
 RankFileWriter rankFileWrite = WriteToFile;
 RankFileSyncer rankFileSync = PlatFlushToDisk;
 RankFileOpener rankFileOpen = PlatOpenFileToRead;
+RankFilePause rankFilePause = [](int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+};
 
 bool WriteRankEntry(FILE* file, const sRank& rank)
 {
@@ -62,9 +65,8 @@ void ReadRankFile(sCategory* category)
     PlatReadProblem problem = PlatReadProblem::none;
     String reason;
     FILE* file = rankFileOpen(category->rankFileName, &problem, &reason);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(rankBusyWaitMs);
-    while (!file && problem == PlatReadProblem::busy && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int tries = 0; !file && problem == PlatReadProblem::busy && tries < rankBusyTries; ++tries) {
+        rankFilePause(rankBusyPauseMs);
         file = rankFileOpen(category->rankFileName, &problem, &reason);
     }
     if (!file) {

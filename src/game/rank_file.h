@@ -37,12 +37,14 @@ String RankFileNameFor(const String& archiveFileName);
 // Replaces the category's entries with those of its rank file, when it has
 // one. A damaged file keeps the entries read before the damage. A file the
 // system says is busy (another program holds it for a moment: a virus
-// scanner, a backup) is tried again for up to rankBusyWaitMs. One that still
+// scanner, a backup) is tried again rankBusyTries times, rankBusyPauseMs
+// apart (a second in all). One that still
 // cannot be opened marks the table unreadable (rankFileUnreadable, with the
 // reason in rankFileProblem): its entries are the defaults, and it must
 // never be written over the stored one.
 void ReadRankFile(sCategory* category);
-constexpr int rankBusyWaitMs = 1000;
+constexpr int rankBusyTries = 20;
+constexpr int rankBusyPauseMs = 50;
 // Writes the category's eight entries to a temporary file beside its rank
 // file and renames it over the rank file, so the old table stays whole until
 // the new one is on disk. A failure is the fatal error "cannot read rank %s"
@@ -57,6 +59,10 @@ extern RankFileWriter rankFileWrite;
 // tests replace it to play a file that is busy or cannot be read.
 using RankFileOpener = FILE* (*)(const std::string& name, PlatReadProblem* problem, std::string* reason);
 extern RankFileOpener rankFileOpen;
+// The pause between two tries of a busy rank file (a sleep); tests replace
+// it, so that they count tries and never wait.
+using RankFilePause = void (*)(int milliseconds);
+extern RankFilePause rankFilePause;
 // The new table is flushed to the disk through this (PlatFlushToDisk)
 // before it replaces the old one; tests replace it to play a disk that fails.
 using RankFileSyncer = bool (*)(FILE* file);

@@ -38,9 +38,17 @@ protected:
     void TearDown() override
     {
         rankFileOpen = PlatOpenFileToRead;
+        rankFilePause = keptPause;
         ReleaseHeldFile();
         StoredTableTest::TearDown();
     }
+    void SetUp() override
+    {
+        StoredTableTest::SetUp();
+        keptPause = rankFilePause;
+        rankFilePause = [](int) {};
+    }
+    RankFilePause keptPause = nullptr;
     void Play(PlatReadProblem problem, int count)
     {
         rankFileOpen = OpenAsPlayed;
