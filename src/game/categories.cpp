@@ -88,7 +88,7 @@ void InitCategories(sGameContext* context)
         ++context->categoryCount;
     }
     if (leftOut) {
-        // Said where a player sees it too, not only in the log.
+        // On standard error too, not only in the log: a terminal shows it.
         const String& first = archives[archives.size() - leftOut];
         char message[512];
         std::snprintf(message, sizeof message,

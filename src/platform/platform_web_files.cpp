@@ -26,7 +26,7 @@ EM_JS(void, WebSaveUserFolder, (), {
     if (Module.zubPage) Module.zubPage.saveUserFolder();
 });
 
-// The page's setting of that name (web/page.js); empty when it has none.
+// The page's setting of that name (packaging/web/zub-page.js); empty when it has none.
 std::string WebPageSetting(const char* name)
 {
     const int length = WebCopySetting(name, nullptr, 0);
