@@ -168,14 +168,21 @@
   }
 
   // The game's idea of fullscreen; when the browser leaves fullscreen by
-  // itself (Esc) or refuses it, the game gets the key that leaves it.
+  // itself (Esc) or refuses it, the game gets the key that leaves it. One
+  // key at a time: the browser may deliver the change events of an enter
+  // and a leave together, both seen out of fullscreen, and a second key,
+  // reaching a game that has just left, would take it back in.
   let gameFullscreen = false;
+  let leaveKeySent = false;
   function sendFullscreenKey() {
+    if (leaveKeySent) return;
+    leaveKeySent = true;
     for (const type of ["keydown", "keyup"])
       window.dispatchEvent(new KeyboardEvent(type, { key: "F12", code: "F12", keyCode: 123, bubbles: true }));
   }
   function setFullscreen(on) {
     gameFullscreen = on;
+    leaveKeySent = false;
     if (on && document.fullscreenElement !== box) {
       box.requestFullscreen().catch(() => { if (gameFullscreen) sendFullscreenKey(); });
     } else if (!on && document.fullscreenElement) {

@@ -18,7 +18,8 @@
 //                         out of it, "leaving" until the game has followed
 //                         (an F12 before then would reach a game that still
 //                         counts itself in fullscreen), then "no"
-//   leave-fullscreen      the browser leaves fullscreen, as its Esc does
+//   leave-fullscreen      the browser leaves fullscreen, as its Esc does (with
+//                         a second change event, as of a late enter)
 //   page                  the page's language and title: "en|ZUB ..."
 //   audio                 the state of the game's audio context: suspended, running, none
 //   frames                the frames since the last call: count, mean and
@@ -132,7 +133,12 @@ const commands = {
     const zubPage = window.Module && window.Module.zubPage;
     return zubPage && zubPage.gameFullscreen() ? "leaving" : "no";
   }),
-  "leave-fullscreen": () => page.evaluate(() => document.exitFullscreen()),
+  // A late change event of the enter comes with the leave's, as browsers
+  // may deliver them.
+  "leave-fullscreen": () => page.evaluate(async () => {
+    await document.exitFullscreen();
+    document.dispatchEvent(new Event("fullscreenchange"));
+  }),
   page: () => page.evaluate(() => document.documentElement.lang + "|" + document.title),
   audio: () => page.evaluate(() => {
     const sdl = window.Module && window.Module.SDL2;
