@@ -38,8 +38,10 @@ bool AskAlike(const sComparable& a, const sComparable& b)
     return a.shown == b.shown || Offers(a, b.right) || Offers(b, a.right);
 }
 
-// The share of cells that differ, or a value at or above `limit` as soon as
-// it is clear the share reaches it.
+// The share of cells, 0 to 1, that differ (in colour by more than
+// lookAlikeTolerance in a channel, or an edge in one picture and none in
+// the other), or a value at or above `limit` as soon as it is clear the
+// share reaches it.
 double SketchDifferenceBelow(const sPictureSketch& a, const sPictureSketch& b, double limit)
 {
     const int cells = int(a.cells.size());
@@ -95,8 +97,6 @@ sPictureSketch SketchPicture(const Pixel* pixels)
         }
     return sketch;
 }
-
-double SketchDifference(const sPictureSketch& a, const sPictureSketch& b) { return SketchDifferenceBelow(a, b, 1.0); }
 
 String AskedText(const String& text)
 {

@@ -43,11 +43,6 @@ constexpr double lookAlikeShare = 0.02;
 // The sketch of a questionPictureSize square picture, top-down pixels.
 sPictureSketch SketchPicture(const Pixel* pixels);
 
-// The share of cells, 0 to 1, that differ: in colour by more than
-// lookAlikeTolerance in a channel, or an edge in one picture and none in
-// the other.
-double SketchDifference(const sPictureSketch& a, const sPictureSketch& b);
-
 struct sPictureQuestion {
     int line = 0;                      // in question.txt
     int picture = 0;                   // the distinct picture it shows: equal bytes or pixels are one
@@ -73,7 +68,7 @@ struct sLookAlike {
     std::vector<sLookAlikePair> pairs;   // the first lookAlikeNamedPairs, by later then earlier line
     size_t pairCount = 0;                // all of them
     bool samePicture = false;
-    double difference = 0;               // SketchDifference of the two pictures
+    double difference = 0;               // the share of the sketches' cells, 0 to 1, that differ
 };
 
 // The text two questions are compared in: case and spaces ignored, a line
