@@ -42,7 +42,7 @@ int main(int argc, char** argv)
     demoIcons = programIcons;
     DemoCheckHiddenMode(JoinArguments(arguments));
 
-    DemoInitSystem(1, 0, commandLine, showCommand, "zub", "ZUB the ultimate scene game 0.1uc",
+    DemoInitSystem(1, 0, commandLine, showCommand, "zub", "ZUB the ultimate scene game " ZUB_VERSION_NAME,
                    nullptr, 102, !hiddenMode);
     SetResolution(screenWidth, screenHeight, true);
     LogPrint("(%d)<%s>", showCommand, commandLine.c_str());
