@@ -112,17 +112,32 @@ Bytes Deflate9(const Bytes& data)
     return out;
 }
 
-// Best time of repeated runs of `run`, until a quarter second has passed.
+// Best time of repeated runs of `run`, until `budget` seconds have passed.
 template <typename Run>
-double BestSeconds(Run run)
+double BestSeconds(Run run, double budget)
 {
     double best = 1e30, total = 0;
-    for (int i = 0; i < 1000 && (i < 3 || total < 0.25); ++i) {
+    for (int i = 0; i < 1000 && (i < 3 || total < budget); ++i) {
         auto start = Clock::now();
         run();
         double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         best = std::min(best, seconds);
         total += seconds;
+    }
+    return best;
+}
+
+// The best times of the runs, taken in turns of a twentieth of a second
+// each, a quarter second each in all: a neighbour's burst on a shared
+// machine then slows a turn of each, not all of one.
+template <typename... Runs>
+std::array<double, sizeof...(Runs)> BestSecondsInTurns(Runs... runs)
+{
+    std::array<double, sizeof...(Runs)> best;
+    best.fill(1e30);
+    for (int turn = 0; turn < 5; ++turn) {
+        size_t i = 0;
+        ((best[i] = std::min(best[i], BestSeconds(runs, 0.05)), ++i), ...);
     }
     return best;
 }
@@ -163,31 +178,33 @@ sSpeed MeasureSpeed(const std::vector<const Bytes*>& originals, const std::vecto
     std::vector<Bytes> outputs;
     for (const Bytes* data : originals) outputs.emplace_back(data->size());
 
-    double depack = BestSeconds([&] {
+    auto depack = [&] {
         for (size_t i = 0; i < originals.size(); ++i) {
             sDepackResult r = VD_Depack(packed[i].packed.data(), packed[i].packed.size(),
                                         outputs[i].data(), outputs[i].size());
             if (r.status != DepackStatus::ok || r.written != originals[i]->size()) std::abort();
         }
-    });
-    for (size_t i = 0; i < originals.size(); ++i)
-        if (outputs[i] != *originals[i]) std::abort();
-    double inflate = BestSeconds([&] {
+    };
+    auto inflate = [&] {
         for (size_t i = 0; i < originals.size(); ++i) {
             uLongf size = uLongf(outputs[i].size());
             if (uncompress(outputs[i].data(), &size, packed[i].deflated.data(),
                            uLong(packed[i].deflated.size())) != Z_OK)
                 std::abort();
         }
-    });
-    double copy = BestSeconds([&] {
+    };
+    auto copy = [&] {
         for (size_t i = 0; i < originals.size(); ++i) {
             std::memcpy(outputs[i].data(), originals[i]->data(), originals[i]->size());
             asm volatile("" : : "r"(outputs[i].data()) : "memory");
         }
-    });
+    };
+    depack();
+    for (size_t i = 0; i < originals.size(); ++i)
+        if (outputs[i] != *originals[i]) std::abort();
+    const auto [depackSeconds, inflateSeconds, copySeconds] = BestSecondsInTurns(depack, inflate, copy);
     double megabytes = double(total) / 1e6;
-    return {megabytes / depack, megabytes / inflate, megabytes / copy};
+    return {megabytes / depackSeconds, megabytes / inflateSeconds, megabytes / copySeconds};
 }
 
 void PrintRow(const std::string& name, size_t size, size_t packed, long gzip, long xz)
