@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <iterator>
 
 #include "files/pack_tokens.h"
 
@@ -61,26 +62,69 @@ size_t WindowFor(size_t size)
     return std::min(largestWindow, size_t(windowShare * double(size)));
 }
 
-// A binary tree of the positions of a window behind the current one, per
-// two-byte prefix, ordered by the bytes that follow. Searching and
-// inserting are one descent; the matches come out with growing lengths
-// and, for each, the nearest position seen at that length. A position's
-// two children sit side by side, in a ring as long as the window.
+// The match finder's trees are keyed by a position's first 8 bytes, so each
+// holds few positions and a descent is short; the nearest earlier positions
+// sharing 3, 4 and 6 bytes come from head tables, one load each, and the
+// nearest sharing 2 from the pair finder.
+constexpr size_t treeKeyBytes = 8;
+constexpr size_t headLengths[] = {3, 4, 6};
+constexpr size_t headCount = std::size(headLengths);
+// How many positions ahead the finder asks for the tables it will read: the
+// roots and heads, then the first node of the descent.
+constexpr size_t tablesAhead = 24;
+constexpr size_t firstNodeAhead = 8;
+
+// The first `bytes` bytes at `at` as a number; `at + bytes` within `size`.
+uint64_t KeyOf(const uint8_t* data, size_t size, size_t at, size_t bytes)
+{
+    uint64_t value = 0;
+    std::memcpy(&value, data + at, std::min<size_t>(8, size - at));
+    return bytes == 8 ? value : value & ((uint64_t(1) << (8 * bytes)) - 1);
+}
+
+uint32_t HashBits(uint64_t key, int bits) { return uint32_t((key * 0x9E3779B97F4A7C15ull) >> (64 - bits)); }
+
+// Table sizes grow with the window, from 1 K entries to `most` bits, a
+// table entry for every `share` positions.
+int TableBitsFor(size_t window, size_t share, int most)
+{
+    int bits = 10;
+    while (bits < most && (size_t(1) << bits) * share < window) ++bits;
+    return bits;
+}
+
+// Binary trees of the positions of a window behind the current one, one per
+// hash of their first 8 bytes, ordered by the bytes that follow. Searching
+// and inserting are one descent. The matches come out with growing lengths
+// and, for each, the nearest position seen at that length: first those of
+// the heads, then those of the tree. A position's two children sit side by
+// side, in a ring as long as the window.
 struct sMatchFinder {
     const uint8_t* data;
     size_t size;
     size_t window;
-    std::vector<int32_t> roots = std::vector<int32_t>(65536, none);
+    int rootBits;
+    int headBits;
+    std::vector<int32_t> roots;
+    std::vector<int32_t> heads;      // the last position per hash, a table per head length
     std::vector<int32_t> children;   // smaller, larger per ring slot
     size_t currentSlot = SIZE_MAX;   // of the last position found: positions come one by one
 
     sMatchFinder(const uint8_t* bytes, size_t count)
-        : data(bytes), size(count), window(WindowFor(count)), children(2 * window) {}
+        : data(bytes), size(count), window(WindowFor(count)), rootBits(TableBitsFor(window, 8, 20)),
+          headBits(TableBitsFor(window, 1, 16)), roots(size_t(1) << rootBits, none),
+          heads(headCount << headBits, none), children(2 * window) {}
 
     // The ring slot of a position `distance` before the one in slot `from`.
     size_t SlotBefore(size_t from, size_t distance) const
     {
         return from >= distance ? from - distance : from + window - distance;
+    }
+
+    int32_t* Root(size_t at) { return &roots[HashBits(KeyOf(data, size, at, treeKeyBytes), rootBits)]; }
+    int32_t* Head(size_t h, size_t at)
+    {
+        return &heads[(h << headBits) + HashBits(KeyOf(data, size, at, headLengths[h]), headBits)];
     }
 
     // Asks for what the next step down from a node may read: the child's
@@ -96,22 +140,58 @@ struct sMatchFinder {
         __builtin_prefetch(&children[2 * SlotBefore(currentSlot, distance < window ? distance : 0)]);
     }
 
-    // Inserts position `at` and returns how many matches it wrote.
-    int Find(size_t at, sMatch* matches)
+    // The tables and the first node of positions a little ahead, so that
+    // they have arrived when their turn comes. A tree root read early may
+    // be replaced before then; the prefetch is then wasted, nothing more.
+    void PrefetchAhead(size_t at)
     {
+        if (at + tablesAhead + 8 > size) return;
+        for (size_t h = 0; h < headCount; ++h) __builtin_prefetch(Head(h, at + tablesAhead));
+        __builtin_prefetch(Root(at + tablesAhead));
+        const int32_t first = *Root(at + firstNodeAhead);
+        if (first != none && at + firstNodeAhead - size_t(first) < window) {
+            __builtin_prefetch(data + first);
+            __builtin_prefetch(&children[2 * SlotBefore(currentSlot, at - size_t(first))]);
+        }
+    }
+
+    // Writes the match at `earlier` when it is longer than the best so far.
+    void OfferHead(int32_t earlier, size_t at, size_t limit, size_t& best, sMatch* matches, int& count) const
+    {
+        if (earlier == none) return;
+        const size_t distance = at - size_t(earlier);
+        const size_t length = MatchLength(data, limit, at, distance);
+        if (length > best) {
+            best = length;
+            matches[count++] = {uint32_t(length), uint32_t(distance)};
+        }
+    }
+
+    // Inserts position `at` and returns how many matches it wrote.
+    // `samePair` is the nearest earlier position with the same two bytes.
+    int Find(size_t at, int32_t samePair, sMatch* matches)
+    {
+        if (++currentSlot == window) currentSlot = 0;
         if (at + 2 > size) return 0;
+        PrefetchAhead(at);
         const size_t limit = std::min<size_t>(niceLength, size - at);
         const uint8_t* current = data + at;
-        int32_t* root = &roots[current[0] | current[1] << 8];
+        size_t best = 1;
+        int count = 0;
+        OfferHead(samePair, at, limit, best, matches, count);
+        for (size_t h = 0; h < headCount && at + headLengths[h] <= size; ++h) {
+            int32_t* head = Head(h, at);
+            OfferHead(*head, at, limit, best, matches, count);
+            *head = int32_t(at);
+        }
+        if (at + treeKeyBytes > size) return count;
+        int32_t* root = Root(at);
         int32_t node = *root;
         *root = int32_t(at);
-        if (++currentSlot == window) currentSlot = 0;
         int32_t* own = &children[2 * currentSlot];
         int32_t* smallerSlot = own;
         int32_t* largerSlot = own + 1;
-        size_t smallerLength = 2, largerLength = 2;   // the whole tree shares two bytes
-        size_t best = 1;
-        int count = 0;
+        size_t smallerLength = 0, largerLength = 0;   // keys of one tree may differ anywhere
         for (int depth = treeDepth; node != none && depth > 0; --depth) {
             const size_t distance = at - size_t(node);
             if (distance >= window) break;
@@ -183,27 +263,61 @@ struct sPairFinder {
 
     // Inserts `at` (which has a byte after it) and gives the nearest
     // distances up to 127 with 2 and with 3 equal bytes (0: none) that fit
-    // in the `left` bytes of the block.
-    void Find(const uint8_t* data, size_t at, size_t left, uint32_t* two, uint32_t* three)
+    // in the `left` bytes of the block. Returns the nearest earlier position
+    // with the same two bytes at any distance.
+    int32_t Find(const uint8_t* data, size_t at, size_t left, uint32_t* two, uint32_t* three)
     {
         *two = *three = 0;
         int32_t& head = last[data[at] | data[at + 1] << 8];
-        int32_t earlier = head;
+        const int32_t nearest = head;
+        int32_t earlier = nearest;
         previous[at % (shortMatchMaxDistance + 1)] = earlier;
         head = int32_t(at);
-        if (left < 2) return;
+        if (left < 2) return nearest;
         while (earlier != none && at - size_t(earlier) <= shortMatchMaxDistance) {
             const uint32_t distance = uint32_t(at - size_t(earlier));
             if (!*two) *two = distance;
-            if (left < 3) return;
+            if (left < 3) return nearest;
             if (data[earlier + 2] == data[at + 2]) {
                 *three = distance;
-                return;
+                return nearest;
             }
             earlier = previous[size_t(earlier) % (shortMatchMaxDistance + 1)];
         }
+        return nearest;
     }
 };
+
+// What a position of the parse offered, for the next one's: its cost, its
+// repeat, and its long matches as offered (growing lengths, each with the
+// farthest distance among it and the ones before it).
+struct sOffered {
+    size_t at = SIZE_MAX;
+    uint32_t cost = 0;
+    uint32_t last = 0;
+    uint32_t repeatLength = 0;
+    int count = 0;
+    uint32_t lengths[niceLength + 1];
+    uint32_t reach[niceLength + 1];
+
+    void Add(uint32_t length, uint32_t distance)
+    {
+        reach[count] = count ? std::max(reach[count - 1], distance) : distance;
+        lengths[count++] = length;
+    }
+};
+
+// Offers those of the lengths from `least` to `most` at `distance` after
+// which one more byte costs 2 bits more.
+template <typename Offer>
+void OfferSteps(uint32_t least, uint32_t most, uint32_t distance, Offer& offer)
+{
+    const uint32_t stored = distance <= 127 ? 2 : 0;   // a near match's length is stored less 2
+    for (uint32_t power = 2; power - 1 + stored <= most; power *= 2) {
+        const uint32_t length = power - 1 + stored;
+        if (length >= least) offer(length, LongMatchBits(distance, length), TokenKind::longMatch, distance, distance);
+    }
+}
 
 struct sPacker {
     const uint8_t* data;
@@ -235,11 +349,14 @@ void sPacker::ParseBlock(size_t start, size_t end)
     paths[0].lastDistance = lastDistance;
 
     size_t skipTo = start;
+    sOffered offeredBy[2];   // by the position before, when it offered every length, and by this one
+    int previousIndex = 0;
     for (size_t at = start; at < end; ++at) {
-        const int matchCount = finder.Find(at, matches);
         const size_t left = end - at;
         uint32_t two = 0, three = 0;
-        if (at + 2 <= size) pairs.Find(data, at, std::min(left, size - at), &two, &three);
+        int32_t samePair = none;
+        if (at + 2 <= size) samePair = pairs.Find(data, at, std::min(left, size - at), &two, &three);
+        const int matchCount = finder.Find(at, samePair, matches);
         if (at < skipTo) continue;
         const size_t here = at - start;
         const sPath path = paths[here];
@@ -280,17 +397,49 @@ void sPacker::ParseBlock(size_t start, size_t end)
         offer(1, one.bits, one.kind, one.distance, last);
         if (two) offer(2, shortMatchBits, TokenKind::shortMatch, two, last);
         if (three) offer(3, shortMatchBits, TokenKind::shortMatch, three, last);
-        for (uint32_t length = 2; length <= repeatLength; ++length)
-            offer(length, RepeatBits(length), TokenKind::repeat, last, last);
+        // Inside a match most offers are beaten before they are made: the
+        // position before offered each length one longer, from a distance
+        // no larger, and one more byte costs at most 2 bits. Only where the
+        // price steps by more than the cost between the two positions can an
+        // offer from here still win, so only those lengths are offered (the
+        // parse comes out the same).
+        const sOffered& previous = offeredBy[previousIndex];   // when it is the position before
+        sOffered& offered = offeredBy[1 - previousIndex];
+        const bool follows = previous.at + 1 == at && path.cost >= previous.cost;
+        const uint32_t costStep = follows ? path.cost - previous.cost : 0;
+        offered.at = at;
+        offered.cost = path.cost;
+        offered.last = last;
+        offered.repeatLength = repeatLength;
+        offered.count = 0;
+        if (follows && previous.last == last && previous.repeatLength > repeatLength) {
+            if (costStep < 2)
+                for (uint32_t length = 1; length <= repeatLength; length = 2 * length + 1)
+                    if (length >= 2) offer(length, RepeatBits(length), TokenKind::repeat, last, last);
+        } else {
+            for (uint32_t length = 2; length <= repeatLength; ++length)
+                offer(length, RepeatBits(length), TokenKind::repeat, last, last);
+        }
 
         uint32_t shorter = 1;
+        int below = 0;   // the first match of the position before longer than the current one
         for (int m = 0; m < matchCount; ++m) {
             const uint32_t distance = matches[m].distance;
             const uint32_t most = uint32_t(std::min<size_t>(matches[m].length, left));
-            for (uint32_t length = std::max({shorter + 1, LongMatchMinLength(distance), shortestLongMatch}); length <= most; ++length)
-                offer(length, LongMatchBits(distance, length), TokenKind::longMatch, distance, distance);
+            offered.Add(most, distance);
+            const uint32_t least = std::max({shorter + 1, LongMatchMinLength(distance), shortestLongMatch});
             shorter = std::max(shorter, most);
+            if (follows) {
+                while (below < previous.count && previous.lengths[below] <= most) ++below;
+                if (below < previous.count && previous.reach[below] <= distance) {
+                    if (costStep < 2) OfferSteps(least, most, distance, offer);
+                    continue;
+                }
+            }
+            for (uint32_t length = least; length <= most; ++length)
+                offer(length, LongMatchBits(distance, length), TokenKind::longMatch, distance, distance);
         }
+        previousIndex = 1 - previousIndex;
     }
 }
 
