@@ -62,12 +62,12 @@ size_t WindowFor(size_t size)
     return std::min(largestWindow, size_t(windowShare * double(size)));
 }
 
-// The match finder's trees are keyed by a position's first 8 bytes, so each
-// holds few positions and a descent is short; the nearest earlier positions
-// sharing 3, 4 and 6 bytes come from head tables, one load each, and the
-// nearest sharing 2 from the pair finder.
-constexpr size_t treeKeyBytes = 8;
-constexpr size_t headLengths[] = {3, 4, 6};
+// The match finder's trees are keyed by a position's first 12 bytes, so
+// each holds few positions and a descent is short; the nearest earlier
+// positions sharing 3, 4, 6 and 8 bytes come from head tables, one load
+// each, and the nearest sharing 2 from the pair finder.
+constexpr size_t treeKeyBytes = 12;
+constexpr size_t headLengths[] = {3, 4, 6, 8};
 constexpr size_t headCount = std::size(headLengths);
 // How many positions ahead the finder asks for the tables it will read: the
 // roots and heads, then the first node of the descent.
@@ -78,7 +78,8 @@ constexpr size_t firstNodeAhead = 8;
 uint64_t KeyOf(const uint8_t* data, size_t size, size_t at, size_t bytes)
 {
     uint64_t value = 0;
-    std::memcpy(&value, data + at, std::min<size_t>(8, size - at));
+    if (at + 8 <= size) std::memcpy(&value, data + at, 8);
+    else std::memcpy(&value, data + at, size - at);
     return bytes == 8 ? value : value & ((uint64_t(1) << (8 * bytes)) - 1);
 }
 
@@ -94,7 +95,7 @@ int TableBitsFor(size_t window, size_t share, int most)
 }
 
 // Binary trees of the positions of a window behind the current one, one per
-// hash of their first 8 bytes, ordered by the bytes that follow. Searching
+// hash of their first 12 bytes, ordered by the bytes that follow. Searching
 // and inserting are one descent. The matches come out with growing lengths
 // and, for each, the nearest position seen at that length: first those of
 // the heads, then those of the tree. A position's two children sit side by
@@ -112,7 +113,7 @@ struct sMatchFinder {
 
     sMatchFinder(const uint8_t* bytes, size_t count)
         : data(bytes), size(count), window(WindowFor(count)), rootBits(TableBitsFor(window, 8, 20)),
-          headBits(TableBitsFor(window, 1, 16)), roots(size_t(1) << rootBits, none),
+          headBits(TableBitsFor(window, 4, 17)), roots(size_t(1) << rootBits, none),
           heads(headCount << headBits, none), children(2 * window) {}
 
     // The ring slot of a position `distance` before the one in slot `from`.
@@ -121,7 +122,13 @@ struct sMatchFinder {
         return from >= distance ? from - distance : from + window - distance;
     }
 
-    int32_t* Root(size_t at) { return &roots[HashBits(KeyOf(data, size, at, treeKeyBytes), rootBits)]; }
+    // The tree of position `at`, which has the key's bytes after it.
+    int32_t* Root(size_t at)
+    {
+        static_assert(treeKeyBytes > 8 && treeKeyBytes <= 16);
+        const uint64_t rest = KeyOf(data, size, at + 8, treeKeyBytes - 8);
+        return &roots[HashBits(KeyOf(data, size, at, 8) ^ (rest * 0xC2B2AE3D27D4EB4Full), rootBits)];
+    }
     int32_t* Head(size_t h, size_t at)
     {
         return &heads[(h << headBits) + HashBits(KeyOf(data, size, at, headLengths[h]), headBits)];
@@ -145,7 +152,7 @@ struct sMatchFinder {
     // be replaced before then; the prefetch is then wasted, nothing more.
     void PrefetchAhead(size_t at)
     {
-        if (at + tablesAhead + 8 > size) return;
+        if (at + tablesAhead + treeKeyBytes > size) return;
         for (size_t h = 0; h < headCount; ++h) __builtin_prefetch(Head(h, at + tablesAhead));
         __builtin_prefetch(Root(at + tablesAhead));
         const int32_t first = *Root(at + firstNodeAhead);
