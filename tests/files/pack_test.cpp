@@ -114,6 +114,26 @@ TEST(Pack, PacksRedundantDataSmall)
     EXPECT_LE(packed.size(), 50000u * 9 / 8 + 8);
 }
 
+// The match finder reads keys of up to 12 bytes a position and keeps them
+// inside the entry near its end; a repeated phrase still packs below its
+// size once a few copies of it fit.
+TEST(Pack, ShortEntriesOfEveryLengthComeBack)
+{
+    const Bytes text = SomeText(64);
+    for (size_t size = 0; size <= 48; ++size) {
+        SCOPED_TRACE(size);
+        Bytes phrase(size);
+        for (size_t i = 0; i < size; ++i) phrase[i] = uint8_t('0' + i % 10);
+        Bytes packed;
+        EXPECT_EQ(RoundTrip(phrase, &packed), phrase);
+        if (size >= 30) {
+            EXPECT_LT(packed.size(), size);
+        }
+        const Bytes start(text.begin(), text.begin() + ptrdiff_t(size));
+        EXPECT_EQ(RoundTrip(start), start);
+    }
+}
+
 // Text with zeros and short repeats between gives the parser a reason for
 // every kind of token, each of which must come back byte for byte.
 TEST(Pack, UsesEveryTokenKind)
