@@ -62,19 +62,31 @@ size_t WindowFor(size_t size)
     return std::min(largestWindow, size_t(windowShare * double(size)));
 }
 
-// The match finder's trees are keyed by a position's first 12 bytes, so
+// The match finder's trees are keyed by a position's first 10 bytes, so
 // each holds few positions and a descent is short; the nearest earlier
 // positions sharing 3, 4, 6 and 8 bytes come from head tables, one load
-// each, and the nearest sharing 2 from the pair finder.
-constexpr size_t treeKeyBytes = 12;
-constexpr size_t headLengths[] = {3, 4, 6, 8};
-constexpr size_t headCount = std::size(headLengths);
+// each, and the nearest sharing 2 from the pair finder. A head table has an
+// entry for every `share` positions of the window up to its largest size:
+// few three-byte strings recur, while a lost longer head costs size.
+constexpr size_t treeKeyBytes = 10;
+struct sHeadTable {
+    size_t length;
+    size_t share;
+    int mostBits;
+};
+constexpr sHeadTable headTables[] = {{3, 16, 15}, {4, 4, 17}, {6, 2, 18}, {8, 2, 18}};
+// A tree root for every 16 positions of the window: more roots shorten the
+// descents little and cost memory.
+constexpr size_t rootShare = 16;
+constexpr int rootMostBits = 20;
+constexpr size_t headCount = std::size(headTables);
 // How many positions ahead the finder asks for the tables it will read: the
 // roots and heads, then the first node of the descent.
 constexpr size_t tablesAhead = 24;
 constexpr size_t firstNodeAhead = 8;
 
-// The first `bytes` bytes at `at` as a number; `at + bytes` within `size`.
+// The first `bytes` (at most 8) bytes at `at` as a number; `at + bytes`
+// within `size`.
 uint64_t KeyOf(const uint8_t* data, size_t size, size_t at, size_t bytes)
 {
     uint64_t value = 0;
@@ -95,7 +107,7 @@ int TableBitsFor(size_t window, size_t share, int most)
 }
 
 // Binary trees of the positions of a window behind the current one, one per
-// hash of their first 12 bytes, ordered by the bytes that follow. Searching
+// hash of their first 10 bytes, ordered by the bytes that follow. Searching
 // and inserting are one descent. The matches come out with growing lengths
 // and, for each, the nearest position seen at that length: first those of
 // the heads, then those of the tree. A position's two children sit side by
@@ -105,16 +117,24 @@ struct sMatchFinder {
     size_t size;
     size_t window;
     int rootBits;
-    int headBits;
+    int headBits[headCount];
+    size_t headStart[headCount + 1];   // of each head table in `heads`
     std::vector<int32_t> roots;
     std::vector<int32_t> heads;      // the last position per hash, a table per head length
     std::vector<int32_t> children;   // smaller, larger per ring slot
     size_t currentSlot = SIZE_MAX;   // of the last position found: positions come one by one
 
     sMatchFinder(const uint8_t* bytes, size_t count)
-        : data(bytes), size(count), window(WindowFor(count)), rootBits(TableBitsFor(window, 8, 20)),
-          headBits(TableBitsFor(window, 4, 17)), roots(size_t(1) << rootBits, none),
-          heads(headCount << headBits, none), children(2 * window) {}
+        : data(bytes), size(count), window(WindowFor(count)), rootBits(TableBitsFor(window, rootShare, rootMostBits)),
+          roots(size_t(1) << rootBits, none), children(2 * window)
+    {
+        headStart[0] = 0;
+        for (size_t h = 0; h < headCount; ++h) {
+            headBits[h] = TableBitsFor(window, headTables[h].share, headTables[h].mostBits);
+            headStart[h + 1] = headStart[h] + (size_t(1) << headBits[h]);
+        }
+        heads.assign(headStart[headCount], none);
+    }
 
     // The ring slot of a position `distance` before the one in slot `from`.
     size_t SlotBefore(size_t from, size_t distance) const
@@ -131,7 +151,7 @@ struct sMatchFinder {
     }
     int32_t* Head(size_t h, size_t at)
     {
-        return &heads[(h << headBits) + HashBits(KeyOf(data, size, at, headLengths[h]), headBits)];
+        return &heads[headStart[h] + HashBits(KeyOf(data, size, at, headTables[h].length), headBits[h])];
     }
 
     // Asks for what the next step down from a node may read: the child's
@@ -186,7 +206,7 @@ struct sMatchFinder {
         size_t best = 1;
         int count = 0;
         OfferHead(samePair, at, limit, best, matches, count);
-        for (size_t h = 0; h < headCount && at + headLengths[h] <= size; ++h) {
+        for (size_t h = 0; h < headCount && at + headTables[h].length <= size; ++h) {
             int32_t* head = Head(h, at);
             OfferHead(*head, at, limit, best, matches, count);
             *head = int32_t(at);
