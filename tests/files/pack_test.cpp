@@ -114,7 +114,7 @@ TEST(Pack, PacksRedundantDataSmall)
     EXPECT_LE(packed.size(), 50000u * 9 / 8 + 8);
 }
 
-// The match finder reads keys of up to 12 bytes a position and keeps them
+// The match finder reads keys of up to 10 bytes a position and keeps them
 // inside the entry near its end; a repeated phrase still packs below its
 // size once a few copies of it fit.
 TEST(Pack, ShortEntriesOfEveryLengthComeBack)
