@@ -29,7 +29,7 @@ constexpr size_t largestWindow = size_t(3) << 20;
 // A long match of 2 bytes saves at most 4 bits over two literals, while the
 // unpacker spends on a long match several times what a literal costs it:
 // in sound, music and pictures, where such matches are common, leaving them
-// out unpacks an entry 1.4 to 1.8 times as fast for under 1 % of its size.
+// out unpacks an entry 1.5 to 1.9 times as fast for under 1 % of its size.
 constexpr uint32_t shortestLongMatch = 3;
 
 constexpr uint32_t noCost = UINT32_MAX;
