@@ -1,9 +1,15 @@
 #include "files/pack.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <iterator>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "files/pack_tokens.h"
 
@@ -40,7 +46,7 @@ struct sMatch {
     uint32_t distance;
 };
 
-uint32_t MatchLength(const uint8_t* data, size_t limit, size_t at, size_t distance)
+[[gnu::always_inline]] inline uint32_t MatchLength(const uint8_t* data, size_t limit, size_t at, size_t distance)
 {
     const uint8_t* a = data + at;
     const uint8_t* b = a - distance;
@@ -111,22 +117,35 @@ int TableBitsFor(size_t window, size_t share, int most)
 // and inserting are one descent. The matches come out with growing lengths
 // and, for each, the nearest position seen at that length: first those of
 // the heads, then those of the tree. A position's two children sit side by
-// side, in a ring as long as the window.
+// side, in a ring of slots a little longer than the window.
+//
+// The trees fall into `treeCount` sets by their root, and the heads with
+// the pair finder make one more part: each part reads and writes only what
+// is its own, so each can run on a thread of its own, in order over the
+// positions, up to `ringLag` positions ahead of another.
+constexpr size_t treeCount = 2;
+constexpr size_t chunkPositions = 8192;   // handed on together
+constexpr size_t chunkRing = 3;           // chunks the parts may be apart
+constexpr size_t ringLag = chunkRing * chunkPositions;
+
 struct sMatchFinder {
     const uint8_t* data;
     size_t size;
     size_t window;
+    size_t sets;    // of trees: one, or `treeCount` when the parts run on threads
+    size_t slots;   // of the ring: a slot is reused only when no part still looks at it
     int rootBits;
     int headBits[headCount];
     size_t headStart[headCount + 1];   // of each head table in `heads`
     std::vector<int32_t> roots;
     std::vector<int32_t> heads;      // the last position per hash, a table per head length
     std::vector<int32_t> children;   // smaller, larger per ring slot
-    size_t currentSlot = SIZE_MAX;   // of the last position found: positions come one by one
 
-    sMatchFinder(const uint8_t* bytes, size_t count)
-        : data(bytes), size(count), window(WindowFor(count)), rootBits(TableBitsFor(window, rootShare, rootMostBits)),
-          roots(size_t(1) << rootBits, none), children(2 * window)
+    sMatchFinder(const uint8_t* bytes, size_t count, bool threaded)
+        : data(bytes), size(count), window(WindowFor(count)), sets(threaded ? treeCount : 1),
+          slots(window + (threaded ? ringLag : 0)),
+          rootBits(TableBitsFor(window, rootShare, rootMostBits)), roots(size_t(1) << rootBits, none),
+          children(2 * slots)
     {
         headStart[0] = 0;
         for (size_t h = 0; h < headCount; ++h) {
@@ -139,16 +158,21 @@ struct sMatchFinder {
     // The ring slot of a position `distance` before the one in slot `from`.
     size_t SlotBefore(size_t from, size_t distance) const
     {
-        return from >= distance ? from - distance : from + window - distance;
+        return from >= distance ? from - distance : from + slots - distance;
     }
 
     // The tree of position `at`, which has the key's bytes after it.
-    int32_t* Root(size_t at)
+    size_t RootIndex(size_t at) const
     {
         static_assert(treeKeyBytes > 8 && treeKeyBytes <= 16);
         const uint64_t rest = KeyOf(data, size, at + 8, treeKeyBytes - 8);
-        return &roots[HashBits(KeyOf(data, size, at, 8) ^ (rest * 0xC2B2AE3D27D4EB4Full), rootBits)];
+        return HashBits(KeyOf(data, size, at, 8) ^ (rest * 0xC2B2AE3D27D4EB4Full), rootBits);
     }
+    // A set holds a run of roots, so that no two threads write one cache line.
+    size_t TreeSet(size_t rootIndex) const { return (rootIndex * sets) >> rootBits; }
+    bool HasTree(size_t at) const { return at + treeKeyBytes <= size; }
+    size_t TreeSetOf(size_t at) const { return TreeSet(RootIndex(at)); }
+
     int32_t* Head(size_t h, size_t at)
     {
         return &heads[headStart[h] + HashBits(KeyOf(data, size, at, headTables[h].length), headBits[h])];
@@ -158,28 +182,13 @@ struct sMatchFinder {
     // bytes at the length compared so far and its two children. A large
     // entry's tree and window do not fit the caches, and the step after
     // this one is known only once its comparison is made.
-    void PrefetchChild(int32_t child, size_t at, size_t length) const
+    void PrefetchChild(int32_t child, size_t at, size_t slot, size_t length) const
     {
         if (child == none) return;
         const size_t distance = at - size_t(child);
         __builtin_prefetch(data + size_t(child) + length);
         // A child beyond the window is never stepped to; any slot will do.
-        __builtin_prefetch(&children[2 * SlotBefore(currentSlot, distance < window ? distance : 0)]);
-    }
-
-    // The tables and the first node of positions a little ahead, so that
-    // they have arrived when their turn comes. A tree root read early may
-    // be replaced before then; the prefetch is then wasted, nothing more.
-    void PrefetchAhead(size_t at)
-    {
-        if (at + tablesAhead + treeKeyBytes > size) return;
-        for (size_t h = 0; h < headCount; ++h) __builtin_prefetch(Head(h, at + tablesAhead));
-        __builtin_prefetch(Root(at + tablesAhead));
-        const int32_t first = *Root(at + firstNodeAhead);
-        if (first != none && at + firstNodeAhead - size_t(first) < window) {
-            __builtin_prefetch(data + first);
-            __builtin_prefetch(&children[2 * SlotBefore(currentSlot, at - size_t(first))]);
-        }
+        __builtin_prefetch(&children[2 * SlotBefore(slot, distance < window ? distance : 0)]);
     }
 
     // Writes the match at `earlier` when it is longer than the best so far.
@@ -194,15 +203,17 @@ struct sMatchFinder {
         }
     }
 
-    // Inserts position `at` and returns how many matches it wrote.
-    // `samePair` is the nearest earlier position with the same two bytes.
-    int Find(size_t at, int32_t samePair, sMatch* matches)
+    // Inserts position `at` in the head tables and returns how many matches
+    // it wrote. `samePair` is the nearest earlier position with the same
+    // two bytes.
+    int FindHeads(size_t at, int32_t samePair, sMatch* matches)
     {
-        if (++currentSlot == window) currentSlot = 0;
         if (at + 2 > size) return 0;
-        PrefetchAhead(at);
+        // The tables of a position a little ahead, so that they have
+        // arrived when its turn comes.
+        if (at + tablesAhead + 8 <= size)
+            for (size_t h = 0; h < headCount; ++h) __builtin_prefetch(Head(h, at + tablesAhead));
         const size_t limit = std::min<size_t>(niceLength, size - at);
-        const uint8_t* current = data + at;
         size_t best = 1;
         int count = 0;
         OfferHead(samePair, at, limit, best, matches, count);
@@ -211,11 +222,39 @@ struct sMatchFinder {
             OfferHead(*head, at, limit, best, matches, count);
             *head = int32_t(at);
         }
-        if (at + treeKeyBytes > size) return count;
-        int32_t* root = Root(at);
+        return count;
+    }
+
+    // The root and first node of the set's positions a little ahead. A root
+    // read early may be replaced before then; the prefetch is then wasted,
+    // nothing more.
+    void PrefetchTreeAhead(size_t at, size_t slot, size_t set)
+    {
+        if (at + tablesAhead + treeKeyBytes > size) return;
+        const size_t ahead = RootIndex(at + tablesAhead);
+        if (TreeSet(ahead) == set) __builtin_prefetch(&roots[ahead]);
+        const size_t near = RootIndex(at + firstNodeAhead);
+        if (TreeSet(near) != set) return;
+        const int32_t first = roots[near];
+        if (first != none && at + firstNodeAhead - size_t(first) < window) {
+            __builtin_prefetch(data + first);
+            __builtin_prefetch(&children[2 * SlotBefore(slot, at - size_t(first))]);
+        }
+    }
+
+    // Inserts position `at`, in ring slot `slot`, in the tree of `rootIndex`
+    // and returns how many matches it wrote: each one longer than those
+    // before it, from `best` + 1 bytes on.
+    int FindInTree(size_t at, size_t slot, size_t rootIndex, size_t best, sMatch* matches)
+    {
+        PrefetchTreeAhead(at, slot, TreeSet(rootIndex));
+        const size_t limit = std::min<size_t>(niceLength, size - at);
+        const uint8_t* current = data + at;
+        int count = 0;
+        int32_t* root = &roots[rootIndex];
         int32_t node = *root;
         *root = int32_t(at);
-        int32_t* own = &children[2 * currentSlot];
+        int32_t* own = &children[2 * slot];
         int32_t* smallerSlot = own;
         int32_t* largerSlot = own + 1;
         size_t smallerLength = 0, largerLength = 0;   // keys of one tree may differ anywhere
@@ -223,10 +262,10 @@ struct sMatchFinder {
             const size_t distance = at - size_t(node);
             if (distance >= window) break;
             const uint8_t* earlier = data + node;
-            int32_t* nodeChildren = &children[2 * SlotBefore(currentSlot, distance)];
+            int32_t* nodeChildren = &children[2 * SlotBefore(slot, distance)];
             size_t length = std::min(smallerLength, largerLength);
-            PrefetchChild(nodeChildren[0], at, length);
-            PrefetchChild(nodeChildren[1], at, length);
+            PrefetchChild(nodeChildren[0], at, slot, length);
+            PrefetchChild(nodeChildren[1], at, slot, length);
             if (length < limit && earlier[length] == current[length])
                 length += MatchLength(data, limit - length, at + length, distance);
             if (length > best) {
@@ -256,7 +295,6 @@ struct sMatchFinder {
         return count;
     }
 };
-
 // The cheapest way found to reach a position from the block start, and the
 // token that arrives there.
 struct sPath {
@@ -346,22 +384,268 @@ void OfferSteps(uint32_t least, uint32_t most, uint32_t distance, Offer& offer)
     }
 }
 
+// What the heads and the pair finder give the parse for one position: the
+// nearest short matches of 2 and 3 bytes (0: none), and where its head
+// matches end in the chunk's list.
+struct sHeadsFound {
+    uint32_t matchesEnd;
+    uint8_t two, three;
+};
+
+// What each part of the finders wrote for a chunk of positions: a part
+// writes only its own fields.
+struct sTreeFound {
+    std::vector<uint32_t> matchesEnd;   // one per position of the set
+    std::vector<sMatch> matches;
+};
+struct sFinderChunk {
+    std::vector<sHeadsFound> heads;   // one per position
+    std::vector<sMatch> headMatches;
+    std::array<sTreeFound, treeCount> trees;
+};
+
+// The matches of one position as the parse sees them.
+struct sFoundAt {
+    uint32_t two, three;
+    const sMatch* matches;
+    int count;
+};
+
+// Entries this large have their matches found on threads of their own, the
+// heads on one and each set of trees on another, while the parse runs
+// behind them: the parse then waits for the slowest part alone. The output
+// is the same either way.
+constexpr size_t threadedMinSize = size_t(256) << 10;
+constexpr size_t partCount = 1 + treeCount;
+
+// The finders' results position by position, from a ring of chunks that
+// the parts fill ahead of the parse on their threads, or in turn on this one.
+class sFoundStream {
+public:
+    sFoundStream(const uint8_t* bytes, size_t count, bool threaded)
+        : data(bytes), size(count), chunkCount((count + chunkPositions - 1) / chunkPositions),
+          finder(bytes, count, threaded && ThreadsToBeHad())
+    {
+        if (finder.sets > 1) StartParts();
+    }
+    ~sFoundStream() { StopParts(); }
+    sFoundStream(const sFoundStream&) = delete;
+    sFoundStream& operator=(const sFoundStream&) = delete;
+
+    // The next position's matches: the heads', then the tree's longer ones.
+    // They stay valid until the next call.
+    sFoundAt Next()
+    {
+        if (!chunk || index == chunkEnd - chunkStart) NextChunk();
+        const size_t at = chunkStart + index;
+        const sHeadsFound& heads = chunk->heads[index];
+        const uint32_t headsBegin = index ? chunk->heads[index - 1].matchesEnd : 0;
+        ++index;
+        if (threads.empty())
+            return {heads.two, heads.three, chunk->headMatches.data() + headsBegin, int(heads.matchesEnd - headsBegin)};
+        int count = 0;
+        uint32_t best = 1;
+        for (uint32_t m = headsBegin; m < heads.matchesEnd; ++m) {
+            merged[count++] = chunk->headMatches[m];
+            best = merged[count - 1].length;
+        }
+        if (finder.HasTree(at)) {
+            const size_t set = finder.TreeSetOf(at);
+            const sTreeFound& tree = chunk->trees[set];
+            const size_t position = treeIndex[set]++;
+            const uint32_t treeBegin = position ? tree.matchesEnd[position - 1] : 0;
+            for (uint32_t m = treeBegin; m < tree.matchesEnd[position]; ++m)
+                if (tree.matches[m].length > best) {
+                    merged[count++] = tree.matches[m];
+                    best = tree.matches[m].length;
+                }
+        }
+        return {heads.two, heads.three, merged, count};
+    }
+
+private:
+    static bool ThreadsToBeHad()
+    {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+        return false;
+#else
+        return std::thread::hardware_concurrency() != 1;
+#endif
+    }
+
+    void NextChunk()
+    {
+        index = 0;
+        treeIndex.fill(0);
+        const size_t number = taken++;
+        chunkStart = number * chunkPositions;
+        chunkEnd = std::min(size, chunkStart + chunkPositions);
+        if (threads.empty()) {
+            FillAll(ring[0], number);
+            chunk = &ring[0];
+            return;
+        }
+        std::unique_lock<std::mutex> lock(mutex);
+        if (chunk) ++released;
+        changed.notify_all();
+        changed.wait(lock, [&] { return failure || *std::min_element(done.begin(), done.end()) > number; });
+        if (failure) std::rethrow_exception(failure);
+        chunk = &ring[number % chunkRing];
+    }
+
+    // The short matches and the head matches of `at`, then with `withTree`
+    // the tree's longer ones, all in the chunk's head list.
+    void FindHeadsAt(sFinderChunk& target, size_t at, bool withTree)
+    {
+        sMatch found[niceLength + 1];
+        // Short matches stay inside the parse's block.
+        const size_t blockEnd = std::min(size, (at / blockSize + 1) * blockSize);
+        uint32_t two = 0, three = 0;
+        int32_t samePair = none;
+        if (at + 2 <= size) samePair = pairs.Find(data, at, blockEnd - at, &two, &three);
+        int count = finder.FindHeads(at, samePair, found);
+        if (withTree && finder.HasTree(at))
+            count += finder.FindInTree(at, at % finder.slots, finder.RootIndex(at), count ? found[count - 1].length : 1,
+                                       found + count);
+        target.headMatches.insert(target.headMatches.end(), found, found + count);
+        target.heads.push_back({uint32_t(target.headMatches.size()), uint8_t(two), uint8_t(three)});
+    }
+
+    // On one thread: every part of a chunk, position by position.
+    void FillAll(sFinderChunk& target, size_t number)
+    {
+        const size_t start = number * chunkPositions;
+        const size_t end = std::min(size, start + chunkPositions);
+        target.heads.clear();
+        target.headMatches.clear();
+        for (size_t at = start; at < end; ++at) FindHeadsAt(target, at, true);
+    }
+
+    // Fills a part's fields of the chunk with the given number.
+    void FillPart(sFinderChunk& target, size_t number, size_t part)
+    {
+        const size_t start = number * chunkPositions;
+        const size_t end = std::min(size, start + chunkPositions);
+        if (part == 0) {
+            target.heads.clear();
+            target.headMatches.clear();
+            for (size_t at = start; at < end; ++at) FindHeadsAt(target, at, false);
+            return;
+        }
+        sMatch found[niceLength + 1];
+        const size_t set = part - 1;
+        sTreeFound& tree = target.trees[set];
+        tree.matchesEnd.clear();
+        tree.matches.clear();
+        size_t slot = start % finder.slots;
+        for (size_t at = start; at < end && finder.HasTree(at); ++at, slot = slot + 1 == finder.slots ? 0 : slot + 1) {
+            const size_t rootIndex = finder.RootIndex(at);
+            if (finder.TreeSet(rootIndex) != set) continue;
+            const int count = finder.FindInTree(at, slot, rootIndex, 1, found);
+            tree.matches.insert(tree.matches.end(), found, found + count);
+            tree.matchesEnd.push_back(uint32_t(tree.matches.size()));
+        }
+    }
+
+    void StartParts()
+    {
+        try {
+            for (size_t part = 0; part < partCount; ++part)
+                threads.emplace_back([this, part] { RunPart(part); });
+        } catch (const std::system_error&) {
+            // Not enough threads to be had: the parts that started have
+            // touched nothing yet, and all run on this thread instead.
+            StopParts();
+            return;
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        started = true;
+        changed.notify_all();
+    }
+
+    void StopParts()
+    {
+        if (threads.empty()) return;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+        }
+        changed.notify_all();
+        for (std::thread& thread : threads) thread.join();
+        threads.clear();
+    }
+
+    // On a part's thread: fills the part of each chunk in turn, once the
+    // parse has given back the chunk that was in its place in the ring.
+    void RunPart(size_t part)
+    {
+        try {
+            for (size_t number = 0; number < chunkCount; ++number) {
+                {
+                    std::unique_lock<std::mutex> lock(mutex);
+                    changed.wait(lock, [&] { return stopping || (started && number < released + chunkRing); });
+                    if (stopping) return;
+                }
+                FillPart(ring[number % chunkRing], number, part);
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    done[part] = number + 1;
+                }
+                changed.notify_all();
+            }
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(mutex);
+            failure = std::current_exception();
+            changed.notify_all();
+        }
+    }
+
+    const uint8_t* data;
+    size_t size;
+    size_t chunkCount;
+    sMatchFinder finder;
+    sPairFinder pairs;
+    std::array<sFinderChunk, chunkRing> ring;
+    // The parse's place: the chunk it reads, its positions, the next of them
+    // and of each tree set's.
+    const sFinderChunk* chunk = nullptr;
+    size_t chunkStart = 0, chunkEnd = 0, index = 0, taken = 0;
+    std::array<size_t, treeCount> treeIndex{};
+    sMatch merged[niceLength + 1];
+
+    std::vector<std::thread> threads;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::array<size_t, partCount> done{};   // chunks each part has filled
+    size_t released = 0;                      // chunks the parse has given back
+    bool started = false, stopping = false;
+    std::exception_ptr failure;
+};
+
 struct sPacker {
     const uint8_t* data;
     size_t size;
-    sMatchFinder finder;
-    sPairFinder pairs;
+    sFoundStream stream;
     std::vector<sPath> paths;
     std::vector<sPackToken> tokens;   // of one block, in reverse
     sStreamWriter writer;
     sPackStats stats;
     uint32_t lastDistance = 0;
-    sMatch matches[niceLength + 1];
 
-    sPacker(const uint8_t* bytes, size_t count) : data(bytes), size(count), finder(bytes, count)
+    sPacker(const uint8_t* bytes, size_t count, bool threaded)
+        : data(bytes), size(count), stream(bytes, count, threaded)
     {
-        writer.out.reserve(count / 4 + 64);
+        writer.out.reserve(std::min(count, blockSize) + 64);
         paths.resize(std::min(count, blockSize) + 1);
+    }
+
+    // Room for the whole stream as the blocks so far foretell it, and an
+    // eighth more: grown once or twice, not doubled as it fills, it holds
+    // under half the memory a doubling buffer would at the end.
+    void ReserveOutput(size_t done)
+    {
+        const size_t expected = size_t(double(writer.out.size()) * double(size) / double(done)) + 64;
+        if (writer.out.capacity() < expected) writer.out.reserve(expected + expected / 8);
     }
 
     void ParseBlock(size_t start, size_t end);
@@ -380,10 +664,10 @@ void sPacker::ParseBlock(size_t start, size_t end)
     int previousIndex = 0;
     for (size_t at = start; at < end; ++at) {
         const size_t left = end - at;
-        uint32_t two = 0, three = 0;
-        int32_t samePair = none;
-        if (at + 2 <= size) samePair = pairs.Find(data, at, std::min(left, size - at), &two, &three);
-        const int matchCount = finder.Find(at, samePair, matches);
+        const sFoundAt found = stream.Next();
+        const uint32_t two = found.two, three = found.three;
+        const sMatch* const matches = found.matches;
+        const int matchCount = found.count;
         if (at < skipTo) continue;
         const size_t here = at - start;
         const sPath path = paths[here];
@@ -498,14 +782,16 @@ void sPacker::EmitBlock(size_t start, size_t end)
 
 std::vector<uint8_t> VD_Pack(std::span<const uint8_t> input, const sPackOptions& options)
 {
-    sPacker packer(input.data(), input.size());
+    sPacker packer(input.data(), input.size(), options.threads && input.size() >= threadedMinSize);
     for (size_t start = 0; start < input.size(); start += blockSize) {
         size_t end = std::min(input.size(), start + blockSize);
         packer.ParseBlock(start, end);
         packer.EmitBlock(start, end);
+        packer.ReserveOutput(end);
         if (options.progress) options.progress(end, input.size(), options.context);
     }
     packer.writer.End();
     if (options.stats) *options.stats = packer.stats;
     return std::move(packer.writer.out);
 }
+

@@ -20,6 +20,9 @@ struct sPackOptions {
     void (*progress)(size_t done, size_t total, void* context) = nullptr;
     void* context = nullptr;
     sPackStats* stats = nullptr;   // filled when given
+    // A large entry's matches are found on threads of their own; false
+    // keeps all the work on the calling thread. The stream is the same.
+    bool threads = true;
 };
 
 // Packs data into one stream ending in the end marker. The parse is

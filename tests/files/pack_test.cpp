@@ -224,4 +224,24 @@ TEST(Pack, ATenMegabyteEntryComesBackByteForByte)
     EXPECT_LT(packed.size(), data.size() / 2);
 }
 
+// A large entry's matches are found on threads of their own, the trees in
+// sets apart from the heads, each part up to a few chunks ahead of another:
+// the stream must be the one the calling thread alone writes. Text finds
+// deep trees and far matches, noise and runs the limits of both.
+TEST(Pack, ThreadsWriteTheSameStreamAsOneThread)
+{
+    Bytes data = SomeText(900000);
+    const Bytes noise = RandomBytes(200000, 12);
+    data.insert(data.begin() + 300000, noise.begin(), noise.end());
+    data.insert(data.begin() + 700000, 150000, 0);
+    data.insert(data.end(), data.begin() + 100000, data.begin() + 400000);
+    sPackOptions threaded, single;
+    single.threads = false;
+    const Bytes fromThreads = VD_Pack(data, threaded);
+    const Bytes fromOne = VD_Pack(data, single);
+    ASSERT_EQ(fromThreads.size(), fromOne.size());
+    EXPECT_TRUE(fromThreads == fromOne) << "the threads' stream differs from the single thread's";
+    EXPECT_EQ(RoundTrip(data), data);
+}
+
 } // namespace
