@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -71,6 +72,7 @@ struct sEntry {
 
 struct sFigures {
     double seconds = 0;
+    double cpuSeconds = 0;   // of all the packer's threads
     size_t packed = 0;
     size_t peak = 0;   // bytes beyond the input, at most
 };
@@ -81,8 +83,10 @@ sFigures PackAll(const std::vector<sEntry>& entries)
     const size_t before = liveBytes;
     peakBytes = before;
     const auto start = Clock::now();
+    const std::clock_t cpuStart = std::clock();
     for (const sEntry& entry : entries) figures.packed += VD_Pack(entry.data).size();
     figures.seconds = Since(start);
+    figures.cpuSeconds = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     figures.peak = peakBytes - before;
     return figures;
 }
@@ -140,7 +144,7 @@ double Median(std::vector<double> values)
 
 void Measure(const char* what, const std::vector<sEntry>& entries, const fs::path& scratch, int runs)
 {
-    std::vector<double> ours, theirs, ratios;
+    std::vector<double> ours, theirs, ratios, cpuRatios;
     sFigures packed, zipped;
     for (int r = 0; r < runs; ++r) {
         packed = PackAll(entries);
@@ -148,11 +152,13 @@ void Measure(const char* what, const std::vector<sEntry>& entries, const fs::pat
         ours.push_back(packed.seconds);
         theirs.push_back(zipped.seconds);
         ratios.push_back(packed.seconds / zipped.seconds);
+        cpuRatios.push_back(packed.cpuSeconds / zipped.seconds);
     }
     const double mb = double(Total(entries)) / 1e6;
-    std::printf("%-34s %9.2f MB %3zu  %7.3f s %9zu  %7.3f s %9zu   x%.2f (min x%.2f)  %5.2f B/B\n", what, mb,
-                entries.size(), Median(ours), packed.packed, Median(theirs), zipped.packed, Median(ratios),
-                *std::min_element(ratios.begin(), ratios.end()), double(packed.peak) / double(Largest(entries)));
+    std::printf("%-34s %9.2f MB %3zu  %7.3f s %9zu  %7.3f s %9zu   x%.2f (min x%.2f)  %5.2f B/B   x%.2f\n", what,
+                mb, entries.size(), Median(ours), packed.packed, Median(theirs), zipped.packed, Median(ratios),
+                *std::min_element(ratios.begin(), ratios.end()), double(packed.peak) / double(Largest(entries)),
+                Median(cpuRatios));
 }
 
 } // namespace
@@ -166,11 +172,12 @@ int main(int argc, char** argv)
     fs::create_directories(scratch);
 
     std::printf("VD_Pack beside %s, medians of %d runs; ratio = VD_Pack time / reference time in the same run;\n"
-                "B/B = the packer's largest allocations beyond its input per byte of the largest entry\n\n",
+                "B/B = the packer's largest allocations beyond its input per byte of the largest entry;\n"
+                "cpu = the processor time of all VD_Pack's threads / the reference's time (one thread)\n\n",
                 haveZip ? "zip -9 on the same files, written to a folder first" : "zlib compress2 level 9",
                 runs);
-    std::printf("%-34s %12s %3s  %19s  %19s   %-22s %s\n", "input", "size", "n", "VD_Pack time, bytes",
-                haveZip ? "zip -9 time, bytes" : "zlib -9 time, bytes", "ratio", "memory");
+    std::printf("%-34s %12s %3s  %19s  %19s   %-22s %-9s %s\n", "input", "size", "n", "VD_Pack time, bytes",
+                haveZip ? "zip -9 time, bytes" : "zlib -9 time, bytes", "ratio", "memory", "cpu");
 
     std::vector<sEntry> stock;
     if (fs::is_directory(assets)) {

@@ -424,9 +424,9 @@ class sFoundStream {
 public:
     sFoundStream(const uint8_t* bytes, size_t count, bool threaded)
         : data(bytes), size(count), chunkCount((count + chunkPositions - 1) / chunkPositions),
-          finder(bytes, count, threaded && ThreadsToBeHad())
+          onThreads(threaded && ThreadsToBeHad()), finder(bytes, count, onThreads)
     {
-        if (finder.sets > 1) StartParts();
+        if (onThreads) StartParts();
     }
     ~sFoundStream() { StopParts(); }
     sFoundStream(const sFoundStream&) = delete;
@@ -603,6 +603,7 @@ private:
     const uint8_t* data;
     size_t size;
     size_t chunkCount;
+    bool onThreads;   // asked for and to be had; `threads` says whether they started
     sMatchFinder finder;
     sPairFinder pairs;
     std::array<sFinderChunk, chunkRing> ring;
