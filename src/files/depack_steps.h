@@ -99,12 +99,17 @@ constexpr sStep MakeStep(uint32_t state)
         step.tagAt = uint8_t(dataBytes);
         step.inputStep = int8_t(dataBytes + 1);
     };
-    auto carry = [&](int from) {
+    // The bits from `from` on, when they are the start of a token, go on
+    // with the next tag byte, read after `dataBytes` data bytes.
+    auto carry = [&](int from, int dataBytes) {
         uint32_t value = 0;
         for (int i = from; i < total; ++i) value = 2 * value + bits[i];
         for (size_t p = 0; p < prefixCount; ++p)
-            if (tokenPrefixes[p].bits == total - from && tokenPrefixes[p].value == value)
-                refill(int(p), step.literals);
+            if (tokenPrefixes[p].bits == total - from && tokenPrefixes[p].value == value) {
+                refill(int(p), dataBytes);
+                return true;
+            }
+        return false;
     };
     int at = 0;
     for (;;) {
@@ -115,7 +120,7 @@ constexpr sStep MakeStep(uint32_t state)
             ++at;
             continue;
         }
-        if (at + 1 == total) { carry(at); break; }
+        if (at + 1 == total) { carry(at, step.literals); break; }
         if (bits[at + 1] == 0) {
             // A long match: the step ends before it, in the reader's form.
             step.longMatch = 1;
@@ -133,20 +138,23 @@ constexpr sStep MakeStep(uint32_t state)
             step.inputStep = int8_t(step.literals - unread);
             break;
         }
-        if (at + 2 == total) { carry(at); break; }
+        if (at + 2 == total) { carry(at, step.literals); break; }
         if (bits[at + 2] == 0) {
             step.shortMask = 0xFF;
             at += 3;
             if (at == total) {
                 refill(-1, step.literals + 1);
-            } else {
+            } else if (!carry(at, step.literals + 1)) {
+                // What follows is left to the next step, or, when it is a
+                // long match, to the long-match path straight away.
                 int left = total - at;
                 step.next = ReaderTag(left, tagValue & ((1u << left) - 1));
                 step.inputStep = int8_t(step.literals + 1);
+                if (left >= 2 && bits[at] == 1 && bits[at + 1] == 0) step.longMatch = 1;
             }
             break;
         }
-        if (at + 7 > total) { carry(at); break; }
+        if (at + 7 > total) { carry(at, step.literals); break; }
         int distance = bits[at + 3] << 3 | bits[at + 4] << 2 | bits[at + 5] << 1 | bits[at + 6];
         at += 7;
         int i = step.length++;
