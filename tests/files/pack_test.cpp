@@ -234,7 +234,8 @@ TEST(Pack, ThreadsWriteTheSameStreamAsOneThread)
     const Bytes noise = RandomBytes(200000, 12);
     data.insert(data.begin() + 300000, noise.begin(), noise.end());
     data.insert(data.begin() + 700000, 150000, 0);
-    data.insert(data.end(), data.begin() + 100000, data.begin() + 400000);
+    const Bytes far(data.begin() + 100000, data.begin() + 400000);
+    data.insert(data.end(), far.begin(), far.end());
     sPackOptions threaded, single;
     single.threads = false;
     const Bytes fromThreads = VD_Pack(data, threaded);
