@@ -295,6 +295,7 @@ struct sMatchFinder {
         return count;
     }
 };
+
 // The cheapest way found to reach a position from the block start, and the
 // token that arrives there.
 struct sPath {
@@ -423,10 +424,10 @@ constexpr size_t partCount = 1 + treeCount;
 class sFoundStream {
 public:
     sFoundStream(const uint8_t* bytes, size_t count, bool threaded)
-        : data(bytes), size(count), chunkCount((count + chunkPositions - 1) / chunkPositions),
-          onThreads(threaded && ThreadsToBeHad()), finder(bytes, count, onThreads)
+        : chunkCount((count + chunkPositions - 1) / chunkPositions),
+          finder(bytes, count, threaded && ThreadsToBeHad())
     {
-        if (onThreads) StartParts();
+        if (finder.sets > 1) StartParts();
     }
     ~sFoundStream() { StopParts(); }
     sFoundStream(const sFoundStream&) = delete;
@@ -479,7 +480,7 @@ private:
         treeIndex.fill(0);
         const size_t number = taken++;
         chunkStart = number * chunkPositions;
-        chunkEnd = std::min(size, chunkStart + chunkPositions);
+        chunkEnd = std::min(finder.size, chunkStart + chunkPositions);
         if (threads.empty()) {
             FillAll(ring[0], number);
             chunk = &ring[0];
@@ -499,10 +500,10 @@ private:
     {
         sMatch found[niceLength + 1];
         // Short matches stay inside the parse's block.
-        const size_t blockEnd = std::min(size, (at / blockSize + 1) * blockSize);
+        const size_t blockEnd = std::min(finder.size, (at / blockSize + 1) * blockSize);
         uint32_t two = 0, three = 0;
         int32_t samePair = none;
-        if (at + 2 <= size) samePair = pairs.Find(data, at, blockEnd - at, &two, &three);
+        if (at + 2 <= finder.size) samePair = pairs.Find(finder.data, at, blockEnd - at, &two, &three);
         int count = finder.FindHeads(at, samePair, found);
         if (withTree && finder.HasTree(at))
             count += finder.FindInTree(at, at % finder.slots, finder.RootIndex(at), count ? found[count - 1].length : 1,
@@ -515,7 +516,7 @@ private:
     void FillAll(sFinderChunk& target, size_t number)
     {
         const size_t start = number * chunkPositions;
-        const size_t end = std::min(size, start + chunkPositions);
+        const size_t end = std::min(finder.size, start + chunkPositions);
         target.heads.clear();
         target.headMatches.clear();
         for (size_t at = start; at < end; ++at) FindHeadsAt(target, at, true);
@@ -525,7 +526,7 @@ private:
     void FillPart(sFinderChunk& target, size_t number, size_t part)
     {
         const size_t start = number * chunkPositions;
-        const size_t end = std::min(size, start + chunkPositions);
+        const size_t end = std::min(finder.size, start + chunkPositions);
         if (part == 0) {
             target.heads.clear();
             target.headMatches.clear();
@@ -600,10 +601,9 @@ private:
         }
     }
 
-    const uint8_t* data;
-    size_t size;
     size_t chunkCount;
-    bool onThreads;   // asked for and to be had; `threads` says whether they started
+    // Its tree sets say whether threads were asked for and to be had;
+    // `threads`, whether they started.
     sMatchFinder finder;
     sPairFinder pairs;
     std::array<sFinderChunk, chunkRing> ring;
