@@ -316,17 +316,24 @@ sDepackResult VD_Depack(const uint8_t* source, size_t sourceLength,
     const uint8_t* const fastInEnd = sourceLength > inputMargin ? source + sourceLength - inputMargin : source;
     uint8_t* const fastOutEnd = destinationSize > outputMargin ? outEnd - outputMargin : destination;
 
-    for (;;) {
-        // At the start, near the ends and after anything the fast path leaves
-        // to it: one token at least, with every check.
-        bool stopped;
-        do stopped = carefulToken();
-        while (!stopped && !(bits.in < fastInEnd && out < fastOutEnd && out - destination >= ptrdiff_t(history)));
-        if (stopped) break;
+    // Whether a step ends in a short match follows no pattern in text, where
+    // about a quarter do, so a branch on it is often foretold wrong there;
+    // in sound and pictures fewer do, and the branch costs less than making
+    // the match on every step. Each run of steps counts them, for the way
+    // the next run takes.
+    constexpr uint32_t shortsCounted = 256, shortsCommonAbove = 48;
+    bool shortsCommonNext = true;
 
-        const uint8_t* in = bits.in;
-        uint32_t state = bits.tag & 0xFF;
-        while (in < fastInEnd && out < fastOutEnd) {
+    // The fast path's input and its reader's state (depack_steps.h).
+    const uint8_t* in = source;
+    uint32_t state = 0;
+
+    // Steps until one is left to the careful path (false) or a run of
+    // `shortsCounted` steps ends (true).
+    auto fastRun = [&]<bool shortsCommon>() __attribute__((always_inline)) {
+        uint32_t shortsSeen = 0;
+        for (uint32_t step = 0; step < shortsCounted; ++step) {
+            if (!(in < fastInEnd && out < fastOutEnd)) return false;
             const uint32_t moves = stepTables.moves[state];
             const sStepNears& nears = stepTables.nears[state];
             const uint8_t* nearBase0 = (nears.fromInput & 1) ? in : out;
@@ -340,21 +347,26 @@ sDepackResult VD_Depack(const uint8_t* source, size_t sourceLength,
             Copy8(out + nears.at[1] + 1, in + nears.at[1] - 1);
 
             out += moves >> 22 & 15;
-            if (moves >> 30 & 1) {
+            const uint32_t isShort = moves >> 30 & 1;
+            if (shortsCommon || isShort) {
                 // A short match: 2 or 3 bytes from up to 127 back, read before
                 // any is written; distances 1 and 2 repeat by multiplication.
+                // Where short matches are common every step comes this way:
+                // without one it writes 4 bytes past its output, which the
+                // next writes overwrite, and the output does not move.
+                shortsSeen += isShort;
                 uint32_t code = in[moves >> 26 & 15];
                 uint32_t distance = code >> 1;
-                if (distance == 0) [[unlikely]] {   // the end marker
+                if (isShort && distance == 0) [[unlikely]] {   // the end marker
                     out -= moves >> 22 & 15;
-                    break;
+                    return false;
                 }
                 const uint8_t* from = out - distance;
                 uint32_t bytes = uint32_t(from[0]) | uint32_t(from[1]) << 8 | uint32_t(from[2]) << 16;
                 const sShortPattern& pattern = shortPatterns[distance < 3 ? distance : 3];
                 bytes = (bytes & pattern.mask) * pattern.repeat;
                 std::memcpy(out, &bytes, 4);
-                out += 2 + (code & 1);
+                out += (2 + (code & 1)) & -isShort;
             }
             state = (moves & 0x1FFF) | (in[moves >> 14 & 15] & -(moves >> 13 & 1));
             in += int(moves >> 18 & 15) - 1;
@@ -410,8 +422,23 @@ sDepackResult VD_Depack(const uint8_t* source, size_t sourceLength,
                 bool anotherLong = used + 2 <= valid && (window << used >> 62) == 2;
                 if (!anotherLong || in >= fastInEnd || out >= fastOutEnd) break;
             }
-            if (leave) break;
+            if (leave) return false;
         }
+        shortsCommonNext = shortsSeen > shortsCommonAbove;
+        return true;
+    };
+
+    for (;;) {
+        // At the start, near the ends and after anything the fast path leaves
+        // to it: one token at least, with every check.
+        bool stopped;
+        do stopped = carefulToken();
+        while (!stopped && !(bits.in < fastInEnd && out < fastOutEnd && out - destination >= ptrdiff_t(history)));
+        if (stopped) break;
+
+        in = bits.in;
+        state = bits.tag & 0xFF;
+        while (shortsCommonNext ? fastRun.template operator()<true>() : fastRun.template operator()<false>()) {}
         // Back to the reader's form at the start of the next token.
         if (state < freshTagState) {
             bits.tag = state;

@@ -179,8 +179,10 @@ struct MixedStream {
     std::vector<size_t> packedEnds;   // packed size after each token
 };
 
-// `last` writes one more token before the end marker.
-MixedStream MakeMixedStream(size_t tokens, const std::function<void(StreamWriter&)>& last = {})
+// `last` writes one more token before the end marker. With
+// `shortsComeAndGo`, every other run of 2,000 tokens is half short matches.
+MixedStream MakeMixedStream(size_t tokens, const std::function<void(StreamWriter&)>& last = {},
+                            bool shortsComeAndGo = false)
 {
     MixedStream mixed;
     StreamWriter writer;
@@ -197,6 +199,7 @@ MixedStream MakeMixedStream(size_t tokens, const std::function<void(StreamWriter
     size_t lastDistance = 0;
     for (size_t i = 0; i < tokens; ++i) {
         uint32_t kind = out.size() < 300 ? 0 : next(100);
+        if (shortsComeAndGo && out.size() >= 300 && i / 2000 % 2 == 1 && next(2) == 0) kind = 70;
         if (kind < 45) {
             uint8_t byte = uint8_t(next(256));
             writer.Literal(byte);
@@ -235,6 +238,17 @@ MixedStream MakeMixedStream(size_t tokens, const std::function<void(StreamWriter
 TEST(Depack, MixedTokensAtEveryBitPosition)
 {
     MixedStream mixed = MakeMixedStream(30000);
+    Unpacked out = Unpack(mixed.packed, mixed.expected.size());
+    EXPECT_EQ(out.result.status, DepackStatus::ok);
+    EXPECT_EQ(out.result.consumed, mixed.packed.size());
+    EXPECT_TRUE(out.data == mixed.expected);
+}
+
+// The unpacker makes short matches another way where they are common; the
+// stream goes from one way to the other and back.
+TEST(Depack, MixedTokensWhereShortMatchesComeAndGo)
+{
+    MixedStream mixed = MakeMixedStream(30000, {}, true);
     Unpacked out = Unpack(mixed.packed, mixed.expected.size());
     EXPECT_EQ(out.result.status, DepackStatus::ok);
     EXPECT_EQ(out.result.consumed, mixed.packed.size());
