@@ -130,7 +130,12 @@ constexpr std::array<uint8_t, 256> pairData = MakePairData();
 
 // A number read at once from `window`, tag bits with the next one at the
 // top, `used` of them taken: its pairs end at the first zero flag bit.
-// False when they do not end inside the window before its last bit.
+// False when they do not end inside the window before its last bit. Up to
+// `lookedUp` pairs (8 or 16) their data bits come from a table, four
+// pairs a look-up; more take longer. A distance's number, which in a large
+// entry often has more than 8 pairs, looks up 16, so that the way it takes
+// is the same for near and far matches; a length's, 8.
+template <uint32_t lookedUp>
 inline bool WindowNumber(uint64_t window, uint32_t& used, uint64_t& value)
 {
     uint64_t bits = window << used;
@@ -140,9 +145,11 @@ inline bool WindowNumber(uint64_t window, uint32_t& used, uint64_t& value)
     uint32_t pairBits = uint32_t(__builtin_clzll(ends)) + 2;
     uint32_t pairs = pairBits / 2;
     if (pairBits >= 64 - used) return false;   // and `used` stays a valid shift
-    if (pairs <= 8) [[likely]] {
+    if (pairs <= lookedUp) [[likely]] {
         uint32_t data = uint32_t(pairData[bits >> 56]) << 4 | pairData[bits >> 48 & 0xFF];
-        value = uint64_t(1) << pairs | data >> (8 - pairs);
+        if constexpr (lookedUp == 16)
+            data = data << 8 | uint32_t(pairData[bits >> 40 & 0xFF]) << 4 | pairData[bits >> 32 & 0xFF];
+        value = uint64_t(1) << pairs | data >> (lookedUp - pairs);
     } else {
         value = uint64_t(1) << pairs | EvenBits(bits) >> (32 - pairs);
     }
@@ -384,10 +391,10 @@ sDepackResult VD_Depack(const uint8_t* source, size_t sourceLength,
                 uint32_t used = 2;   // the long match's "10"
                 uint32_t valid = 64;   // bits of the window that are the stream's
                 uint64_t high, distanceLong, length;
-                if (!WindowNumber(window, used, high)) { leave = true; break; }
+                if (!WindowNumber<16>(window, used, high)) { leave = true; break; }
                 const uint8_t* at = in;
                 if (high == 2) {
-                    if (!WindowNumber(window, used, length) || lastDistance == 0) { leave = true; break; }
+                    if (!WindowNumber<8>(window, used, length) || lastDistance == 0) { leave = true; break; }
                     distanceLong = lastDistance;
                 } else {
                     // The distance byte follows the tag bytes the number took:
@@ -402,7 +409,7 @@ sDepackResult VD_Depack(const uint8_t* source, size_t sourceLength,
                     valid = 56 - used;
                     window = (rest & ~(~uint64_t(0) >> left)) | (rest << (left + 8) >> left);
                     used = 0;
-                    if (!WindowNumber(window, used, length)) { leave = true; break; }
+                    if (!WindowNumber<8>(window, used, length)) { leave = true; break; }
                     if (distanceLong <= 127) length += 2;
                     if (distanceLong == 0) { leave = true; break; }
                 }

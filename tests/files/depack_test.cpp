@@ -169,6 +169,41 @@ TEST(Depack, LongDistancesAndLengths)
     EXPECT_EQ(out.data, expected);
 }
 
+// Distances whose numbers have 8 to 16 pairs, each with a mix of bits,
+// after more bytes than the farthest of them reaches (about 17 MB), so that
+// a wrong bit of any pair copies other bytes.
+TEST(Depack, FarDistancesOfEveryPairCount)
+{
+    std::vector<uint32_t> distances;
+    for (uint32_t pairs = 8; pairs <= 16; ++pairs) {
+        const uint32_t number = 1u << pairs | ((pairs < 16 ? 0x5A5Au : 0x25u) & ((1u << pairs) - 1));
+        distances.push_back((number - 3) * 256 + 0xA5);
+    }
+    StreamWriter writer;
+    Bytes expected;
+    uint32_t seed = 1;
+    for (size_t i = 0; i < distances.back() + 1000; ++i) {
+        seed ^= seed << 13, seed ^= seed >> 17, seed ^= seed << 5;
+        writer.Literal(uint8_t(seed));
+        expected.push_back(uint8_t(seed));
+    }
+    for (uint32_t distance : distances) {
+        writer.LongMatch(distance, 3);
+        for (int i = 0; i < 3; ++i) expected.push_back(expected[expected.size() - distance]);
+        writer.Literal(0x42);
+        expected.push_back(0x42);
+    }
+    // Far from the ends, where the unpacker takes its fast way.
+    for (int i = 0; i < 200; ++i) {
+        writer.Literal(uint8_t(i));
+        expected.push_back(uint8_t(i));
+    }
+    writer.End();
+    Unpacked out = Unpack(writer.bytes, expected.size());
+    EXPECT_EQ(out.result.status, DepackStatus::ok);
+    EXPECT_TRUE(out.data == expected);
+}
+
 // A long stream of every kind of token in a fixed pseudo-random mix, so
 // tokens start at every bit of a tag byte and numbers cross tag bytes; with
 // the bytes each token writes and where each token ends.
