@@ -482,7 +482,7 @@ private:
         chunkStart = number * chunkPositions;
         chunkEnd = std::min(finder.size, chunkStart + chunkPositions);
         if (threads.empty()) {
-            FillAll(ring[0], number);
+            FillHeads(ring[0], number, true);
             chunk = &ring[0];
             return;
         }
@@ -512,27 +512,26 @@ private:
         target.heads.push_back({uint32_t(target.headMatches.size()), uint8_t(two), uint8_t(three)});
     }
 
-    // On one thread: every part of a chunk, position by position.
-    void FillAll(sFinderChunk& target, size_t number)
+    // The heads' part of the chunk with the given number, and with
+    // `withTree` (on one thread) the trees' too, position by position.
+    void FillHeads(sFinderChunk& target, size_t number, bool withTree)
     {
         const size_t start = number * chunkPositions;
         const size_t end = std::min(finder.size, start + chunkPositions);
         target.heads.clear();
         target.headMatches.clear();
-        for (size_t at = start; at < end; ++at) FindHeadsAt(target, at, true);
+        for (size_t at = start; at < end; ++at) FindHeadsAt(target, at, withTree);
     }
 
     // Fills a part's fields of the chunk with the given number.
     void FillPart(sFinderChunk& target, size_t number, size_t part)
     {
-        const size_t start = number * chunkPositions;
-        const size_t end = std::min(finder.size, start + chunkPositions);
         if (part == 0) {
-            target.heads.clear();
-            target.headMatches.clear();
-            for (size_t at = start; at < end; ++at) FindHeadsAt(target, at, false);
+            FillHeads(target, number, false);
             return;
         }
+        const size_t start = number * chunkPositions;
+        const size_t end = std::min(finder.size, start + chunkPositions);
         sMatch found[niceLength + 1];
         const size_t set = part - 1;
         sTreeFound& tree = target.trees[set];
@@ -795,4 +794,3 @@ std::vector<uint8_t> VD_Pack(std::span<const uint8_t> input, const sPackOptions&
     if (options.stats) *options.stats = packer.stats;
     return std::move(packer.writer.out);
 }
-
